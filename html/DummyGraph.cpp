@@ -20,7 +20,8 @@ namespace html {
 namespace {
 
 constexpr int kSlots = store::kGraphSlots;
-constexpr int kFromWatch = 1;  // "WatchData" of a record with a watch profile
+// "WatchData" of a record whose profile came from the watch.
+constexpr int kFromWatch = 1;
 
 // Series order, which is also the legend's: depth 1, water 1, spacer 2,
 // depth 2, water 2, spacer 3, ... so a blank row parts the dives.

@@ -9,7 +9,7 @@
 //
 // Exit codes: 0 done (check: consistent), 1 the work failed (check:
 // mismatches found), 2 bad arguments or nothing to work on.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "tools/ConsoleServices.h"
@@ -25,6 +25,7 @@ const std::vector<Verb>& Verbs() {
       tool::ReceiveVerb(),
       tool::DumpVerb(),
       tool::CheckVerb(),
+      tool::HtmlVerb(),
   };
   return verbs;
 }
@@ -74,8 +75,10 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietQt);
-  QCoreApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
+  // Graph images and pages are drawn without a window: no display is used.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = QGuiApplication::arguments();
   const QString first = args.value(1);
   if (IsHelp(first)) {
     std::fputs(UsageOf(QString()).toUtf8().constData(), stdout);

@@ -8,5 +8,6 @@ Verb DecodeVerb();
 Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
+Verb HtmlVerb();
 
 }  // namespace tool
