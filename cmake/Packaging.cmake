@@ -10,16 +10,16 @@ set(KELDORAN_PACKAGE_MAINTAINER "The Keldoran developers <maintainers@keldoran.o
     "Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT "${KELDORAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dive-log book for diving watches with a dive computer")
+# The body of the description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"dive-log book for diving watches with a dive computer
- Keldoran keeps a log book of the dives recorded by a diving watch. Put the
- watch into its communication unit on a serial port and press Start: the
- dive arrives as a journal record with its depth and water-temperature
- profile. Records can be completed by hand, browsed, searched, drawn as
- graphs of up to eight dives, given albums of pictures and movies, printed,
- written out as HTML pages and exported.
- .
- keldoran-tool downloads, lists and checks log books on the console.")
+"Keldoran keeps a log book of the dives recorded by a diving watch. Put the
+watch into its communication unit on a serial port and press Start: the
+dive arrives as a journal record with its depth and water-temperature
+profile. Records can be completed by hand, browsed, searched, drawn as
+graphs of up to eight dives, given albums of pictures and movies, printed,
+written out as HTML pages and exported.
+
+keldoran-tool downloads, lists and checks log books on the console.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://keldoran.org/")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
