@@ -111,6 +111,14 @@ expect_program_folder "$work/data/keldoran" "$work/config/keldoran"
 [ -z "$(ls -A "$cwd")" ] || fail "the launcher wrote into the current folder: $(ls -A "$cwd")"
 [ -z "$(ls -A "$home")" ] || fail "the launcher wrote into HOME beside the XDG folders: $(ls -A "$home")"
 
+echo "== keldoran-tool without --logbook reads the launcher's log book"
+report=$(cd "$cwd" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$work/data" \
+           XDG_CONFIG_HOME="$work/config" "$usr/bin/keldoran-tool" check) ||
+  fail "keldoran-tool check failed in the launcher's folder: $report"
+first=$(head -n 1 <<<"$report")
+[ "$first" = "log book: $(readlink -f "$work/data/keldoran")/LOG" ] ||
+  fail "keldoran-tool check without --logbook reads another log book: $first"
+
 echo "== launcher with the default folders"
 start_and_stop "$cwd" HOME="$home"
 expect_program_folder "$home/.local/share/keldoran" "$home/.config/keldoran"
