@@ -8,7 +8,8 @@
 set -euo pipefail
 cmake=$1 build=$2 version=$3 id=$4
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keldoran-install.XXXXXX")
+# The real path: the kernel reports the running program's file by it.
+work=$(readlink -f "$(mktemp -d "${TMPDIR:-/tmp}/keldoran-install.XXXXXX")")
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
@@ -72,7 +73,7 @@ start_and_stop() {
   # Running means the program catches SIGTERM (it ends normally on it).
   local caught=""
   for _ in $(seq 1 600); do
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! kill -0 "$pid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; then
       cat "$work/run.log" >&2
       fail "the launcher ended before Keldoran ran"
     fi
