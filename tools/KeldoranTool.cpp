@@ -2,7 +2,8 @@
 // code. Each verb lives in a file of its own (tools/<Name>Verb.cpp) and is
 // listed once in Verbs() below; `keldoran-tool VERB --help` prints its usage.
 //
-// DIR, where a verb takes --logbook, is the program folder Keldoran runs in;
+// DIR, where a verb takes --logbook, is the program folder Keldoran runs in
+// (without the option, the one the launcher keldoran uses);
 // KELDORAN.INI is read from the Windows folder ($KELDORAN_WINDIR, else the
 // per-user configuration folder) and names the log-book folder, as for the
 // program.
@@ -49,7 +50,8 @@ QString UsageOf(const QString& group) {
   lines += QStringLiteral(
       "\n"
       "keldoran-tool VERB --help tells what a verb does and what its arguments mean.\n"
-      "DIR, where a verb takes --logbook, is the program folder Keldoran runs in.\n"
+      "DIR, where a verb takes --logbook, is the program folder Keldoran runs in;\n"
+      "without --logbook, the one the launcher keldoran uses, ~/.local/share/keldoran.\n"
       "\n"
       "Exit codes: 0 done (check: consistent), 1 failed (check: mismatches),\n"
       "2 bad arguments or no log book.\n");

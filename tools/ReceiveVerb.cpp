@@ -1,4 +1,4 @@
-// keldoran-tool receive --logbook DIR --port DEVICE: one download from the
+// keldoran-tool receive [--logbook DIR] --port DEVICE: one download from the
 // watch into the log book, through the receive dialog's Start steps.
 #include <QFileInfo>
 #include <exception>
@@ -32,7 +32,10 @@ int PortNumberOf(const QString& device) {
 
 int Receive(const Arguments& a) {
   int exitCode = kExitDone;
-  if (!EnterProgramFolder(a.Value(QStringLiteral("--logbook")), exitCode)) return exitCode;
+  // A download may be the first use of the default folder, as a start of
+  // the program through the launcher may be.
+  if (!a.Has(QStringLiteral("--logbook")) && !MakeDefaultProgramFolder(exitCode)) return exitCode;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
   const QString device = a.Value(QStringLiteral("--port"));
 
   // The program and the tool must not write one log book at the same time.
@@ -111,16 +114,19 @@ int Receive(const Arguments& a) {
 Verb ReceiveVerb() {
   Verb v;
   v.name = QStringLiteral("receive");
-  v.synopsis = QStringLiteral("receive --logbook DIR --port DEVICE");
+  v.synopsis = QStringLiteral("receive [--logbook DIR] --port DEVICE");
   v.help = QStringLiteral(
       "One download from the watch into the log book, as the receive dialog's\n"
       "Start does; then the journal's logtable.csv is written again.\n"
       "\n"
       "  DIR      the program folder Keldoran runs in (its log book is the folder\n"
-      "           KELDORAN.INI names in Log Dir, else DIR/LOG)\n"
+      "           KELDORAN.INI names in Log Dir, else DIR/LOG); without --logbook\n"
+      "           the one the launcher keldoran uses, $XDG_DATA_HOME/keldoran, by\n"
+      "           default ~/.local/share/keldoran, created when missing\n"
       "  DEVICE   a serial device or pseudo-terminal, or COM1 to COM3 as set in\n"
       "           KELDORAN.INI [Ports]\n");
-  v.required = {QStringLiteral("--logbook"), QStringLiteral("--port")};
+  v.required = {QStringLiteral("--port")};
+  v.optional = {QStringLiteral("--logbook")};
   v.run = Receive;
   return v;
 }

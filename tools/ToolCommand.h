@@ -57,6 +57,19 @@ int Fail(const QString& problem, int code);
 // The same, followed by the verb's usage, and kExitUsage.
 int UsageError(const Verb& verb, const QString& problem);
 
+// The program folder the installed launcher `keldoran` starts Keldoran in:
+// $XDG_DATA_HOME/keldoran when XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/keldoran. Verbs use it when --logbook is left out.
+QString DefaultProgramFolder();
+// --logbook's folder, else the default one.
+QString ProgramFolderOption(const Arguments& a);
+// Creates the default program folder when it is missing, as the launcher
+// does (a new data folder private to the user). False after a message (exit
+// code kExitUsage) when it cannot be made.
+bool MakeDefaultProgramFolder(int& exitCode);
+// The text verbs put beside DIR in their help.
+extern const char* const kLogbookHelp;
+
 // The program folder made current, as the program runs in it. False after
 // a message (exit code kExitUsage) when `dir` is no folder.
 bool EnterProgramFolder(const QString& dir, int& exitCode);
