@@ -125,7 +125,11 @@ void Report::PlaceBand(Band& band, BandEvent& event) {
   }
   const bool header = band.kind == BandKind::PageHeader;
   if (!header) {
-    if (event.newPage && !ColumnIsEmpty()) NextColumn();
+    if (event.newSheet && (column_ > 0 || !ColumnIsEmpty())) {
+      StartPage();
+    } else if (event.newPage && !ColumnIsEmpty()) {
+      NextColumn();
+    }
     // A band that does not fit goes on in the next column or page, unless
     // nothing else is there: then it is cut at the page's bottom.
     if (band.height > 0 && y_ + band.height > PageBottom() + kSlack && !ColumnIsEmpty()) NextColumn();

@@ -84,6 +84,7 @@ struct BandEvent {
   double currentY = 0.0;  // px from the page's top edge where the band would start
   bool print = true;      // false: the band is left out this time
   bool newPage = false;   // true: the band starts a new column or page
+  bool newSheet = false;  // true: the band starts a new page, even with a column free
 };
 
 struct Band {
