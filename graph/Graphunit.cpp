@@ -80,10 +80,9 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PrintSpdBtn = button("PrintSpdBtn", 132);
   MainSpdBtn = button("MainSpdBtn", 224);
   ExitSpdBtn = button("ExitSpdBtn", 133);
-  // The appearance dialogs and graph printing are not part of the program yet.
+  // The appearance dialogs are not part of the program yet.
   PanelSpdBtn->setEnabled(false);
   LineSpdBtn->setEnabled(false);
-  PrintSpdBtn->setEnabled(false);
   for (QPushButton* b : {PanelSpdBtn, LineSpdBtn, PrintSpdBtn, MainSpdBtn, ExitSpdBtn}) tools->addWidget(b);
   tools->addStretch(1);
   const auto move = [this](const char* name, const char* glyph, Qt::ArrowType arrow) {
@@ -138,6 +137,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
 
   connect(ExitSpdBtn, &QPushButton::clicked, this, &QWidget::hide);
+  connect(PrintSpdBtn, &QPushButton::clicked, this, &TGraphForm::PrintSpdBtnClick);
   connect(MainSpdBtn, &QPushButton::clicked, this, [this] {
     if (ActivateMain) ActivateMain();
   });

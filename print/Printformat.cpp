@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/db/Table.h"
@@ -91,15 +92,7 @@ std::optional<Paper> PaperFromName(const QString& name) {
   return std::nullopt;
 }
 
-QSizeF PaperSizeMm(Paper paper) {
-  switch (paper) {
-    case Paper::A4: return {210.0, 297.0};
-    case Paper::A5: return {148.0, 210.0};
-    case Paper::B5: return {182.0, 257.0};
-    case Paper::Letter: return {215.9, 279.4};
-  }
-  return {210.0, 297.0};
-}
+QSizeF PaperSizeMm(Paper paper) { return report::PaperMm(PaperName(paper)); }
 
 PaperLayout PaperLayoutFor(Paper paper, bool japanese) {
   PaperLayout l;
@@ -409,7 +402,9 @@ void TPrintFormatForm::SetupPaper(Paper paper, bool landscape) {
   Item* label = header->Find(QStringLiteral("LabelHeader"));
   const int left = landscape ? (paper == Paper::A4 ? 755 : 696) : layout_.headerLeft;
   label->font.setPointSize(layout_.headerFontSize);
-  label->rect = QRectF(left, 4, 0, layout_.headerHeight - 4);
+  // The title keeps inside the header band.
+  const double fitted = std::max(0.0, std::min<double>(left, header->width - report::TextWidthPx(*label)));
+  label->rect = QRectF(fitted, 4, 0, layout_.headerHeight - 4);
 
   QuickRep.Find(QStringLiteral("BandTitle"))->height = layout_.titleHeight;
   QuickRep.Find(QStringLiteral("BandLog"))->height = layout_.journalHeight;

@@ -26,6 +26,16 @@ double TextWidth(const Item& item) {
 
 }  // namespace
 
+QSizeF PaperMm(const QString& name) {
+  if (name == QStringLiteral("A4")) return {210.0, 297.0};
+  if (name == QStringLiteral("A5")) return {148.0, 210.0};
+  if (name == QStringLiteral("B5")) return {182.0, 257.0};
+  if (name == QStringLiteral("Letter")) return {215.9, 279.4};
+  return {};
+}
+
+double TextWidthPx(const Item& item) { return TextWidth(item); }
+
 Item* Band::Find(const QString& itemName) {
   for (Item& item : items) {
     if (item.name == itemName) return &item;

@@ -105,6 +105,13 @@ struct Band {
   Item* Find(const QString& itemName);
 };
 
+// Portrait width and height in millimetres of the sheets "A4", "A5", "B5"
+// (the Japanese B5, 182 × 257) and "Letter"; empty for another name.
+QSizeF PaperMm(const QString& name);
+
+// How wide a text item's text prints, in px.
+double TextWidthPx(const Item& item);
+
 struct PageSetup {
   QSizeF paperMm{210.0, 297.0};  // portrait width and height of the sheet
   bool landscape = false;
