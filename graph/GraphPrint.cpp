@@ -63,7 +63,7 @@ report::Report GraphReport(const QString& paper, bool landscape, const QImage& p
   report::Item label;
   label.name = QStringLiteral("LabelHeader");
   label.text = res::LoadStr(1);
-  label.font = QFont(QStringLiteral("Arial"), p.titleFontSize, QFont::Bold);
+  label.font = report::ArialFont(p.titleFontSize, true);
   // The title keeps inside the box: its left edge moves in when the text
   // would run past the box's right edge.
   const double left = std::max(0.0, std::min<double>(p.titleLeft, p.boxWidth - report::TextWidthPx(label)));

@@ -26,7 +26,7 @@ constexpr int kModeField = 49;
 constexpr int kDateField = 50;
 constexpr int kNoField = 51;
 
-QFont ReportFont() { return QFont(QStringLiteral("Arial"), 9); }
+QFont ReportFont() { return report::ArialFont(9); }
 
 Item Label(const QString& name, const QString& caption) {
   Item item;
@@ -235,7 +235,7 @@ void TPrintFormatForm::BuildBands() {
   header.name = QStringLiteral("BandPageHeader");
   header.kind = BandKind::PageHeader;
   Item title = Caption("LabelHeader", 1);
-  title.font = QFont(QStringLiteral("Arial"), 16, QFont::Bold);
+  title.font = report::ArialFont(16, true);
   title.color = Qt::blue;
   header.items.push_back(title);
 

@@ -34,6 +34,13 @@ QSizeF PaperMm(const QString& name) {
   return {};
 }
 
+QFont ArialFont(int points, bool bold) {
+  QFont font(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  return font;
+}
+
 double TextWidthPx(const Item& item) { return TextWidth(item); }
 
 Item* Band::Find(const QString& itemName) {

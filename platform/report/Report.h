@@ -109,6 +109,11 @@ struct Band {
 // (the Japanese B5, 182 × 257) and "Letter"; empty for another name.
 QSizeF PaperMm(const QString& name);
 
+// Arial at `points`, or where it is missing a font of its width: reports
+// are laid out for Arial's metrics, and a wider stand-in would run labels
+// into their values.
+QFont ArialFont(int points, bool bold = false);
+
 // How wide a text item's text prints, in px.
 double TextWidthPx(const Item& item);
 
