@@ -6,14 +6,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 
-#include "html/LayoutPictures.h"
+#include "html/LayoutChoices.h"
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
 #include "print/PrintJob.h"
@@ -26,8 +25,6 @@ namespace {
 constexpr int kCaption = 1;          // "KELDORAN GRAPH 2"
 constexpr int kNotPrinted = 5750;    // "The report could not be printed."
 constexpr int kHelpContext = 3020;
-constexpr int kPanelWidth = 100;
-constexpr int kPanelHeight = 120;
 
 QPushButton* Button(QWidget* parent, const char* name, int captionId, QRect geometry) {
   auto* b = new QPushButton(res::LoadStr(captionId), parent);
@@ -66,29 +63,8 @@ TPrintForm::TPrintForm(TVelmDataModule& dm, const html::SelectionGraphs& graphs,
     GraphCheckBox->setEnabled(false);
   }
 
-  SelectScrollBox = new QScrollArea(this);
-  SelectScrollBox->setObjectName(QStringLiteral("SelectScrollBox"));
+  SelectScrollBox = html::MakeLayoutChoices(this, kLayoutCodes, ChoicePanels, this);
   SelectScrollBox->setGeometry(8, 32, 316, 140);
-  SelectScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SelectScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* choices = new QWidget;
-  choices->setFixedSize(312, 136);
-  for (int i = 0; i < kLayoutCount; ++i) {
-    const int code = kLayoutCodes[static_cast<std::size_t>(i)];
-    auto* panel = new QFrame(choices);
-    panel->setObjectName(QStringLiteral("Choice%1").arg(code));
-    panel->setProperty("layoutCode", code);
-    panel->setFixedSize(kPanelWidth, kPanelHeight);
-    auto* picture = new QLabel(panel);
-    picture->setPixmap(QPixmap::fromImage(html::LayoutPicture(code)));
-    picture->setGeometry(10, 10, 80, 100);
-    picture->setProperty("layoutCode", code);
-    panel->installEventFilter(this);
-    picture->installEventFilter(this);
-    panel->hide();
-    ChoicePanels[static_cast<std::size_t>(i)] = panel;
-  }
-  SelectScrollBox->setWidget(choices);
 
   GroupBox1 = new QGroupBox(res::LoadStr(97), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -146,37 +122,22 @@ TPrintForm::~TPrintForm() {
 }
 
 void TPrintForm::ShowLayoutChoices() {
-  for (QFrame* panel : ChoicePanels) panel->hide();
   const bool several = SelectionCount != 1;
   const std::vector<int> codes = print::PrintLayoutsFor(LogCheckBox->isChecked(), GraphCheckBox->isChecked(),
-                                                        PictureCheckBox->isChecked(), several);
+                                                         PictureCheckBox->isChecked(), several);
   PrintButton->setEnabled(!codes.empty());
   PreviewButton->setEnabled(!codes.empty());
   TemplateCode = 0;
-  int left = 0;
-  for (const int code : codes) {
-    for (QFrame* panel : ChoicePanels) {
-      if (panel->property("layoutCode").toInt() != code) continue;
-      panel->move(left, several ? 8 : 0);
-      panel->show();
-    }
-    left += 104;
-  }
-  if (!codes.empty()) ChooseLayout(codes.front());
+  if (const int first = html::ShowLayoutPanels(ChoicePanels, codes, several)) ChooseLayout(first);
 }
 
 void TPrintForm::ChooseLayout(int code) {
-  for (QFrame* panel : ChoicePanels) {
-    const bool chosen = panel->property("layoutCode").toInt() == code && panel->isVisibleTo(this);
-    panel->setFrameStyle(chosen ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    panel->setLineWidth(2);
-    if (chosen) TemplateCode = code;
-  }
+  if (const int chosen = html::MarkLayoutPanel(ChoicePanels, code, this)) TemplateCode = chosen;
 }
 
 bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched->property("layoutCode").isValid()) {
-    ChooseLayout(watched->property("layoutCode").toInt());
+  if (const int code = html::ClickedLayout(watched, event)) {
+    ChooseLayout(code);
     return true;
   }
   return QDialog::eventFilter(watched, event);
