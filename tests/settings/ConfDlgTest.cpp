@@ -75,6 +75,22 @@ TEST_F(ConfDlgTest, FolderIsTakenOnlyWhenItExistsAndItsJournalIsOpenedOnEveryOk)
   }
 }
 
+// A folder whose journal cannot be created is not taken: the previous
+// journal stays open and the user is told.
+TEST_F(ConfDlgTest, FolderWhoseJournalCannotBeOpenedKeepsThePreviousJournal) {
+  const QString previous = dm.LogBookFolder;
+  QDir().mkpath(InProgram("broken"));
+  ASSERT_TRUE(QFile::link(InProgram("nowhere/LOG.DB"), InProgram("broken/LOG.DB")));
+  TConfDlg dlg;
+  dlg.LogPathEdit->setText(InProgram("broken"));
+  dlg.OkButtonClick();
+  EXPECT_EQ(ui.MessageIds(), std::vector<int>{5501});
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(dm.LogBookFolder, previous);
+  EXPECT_TRUE(dm.LogTable.Active());
+  EXPECT_EQ(velmq::GetProfPath("Config", "Log Dir").value_or(""), previous);
+}
+
 TEST_F(ConfDlgTest, OkWithoutChangesStillSavesEverySetting) {
   dm.SerialPort = 3;
   dm.WeightUnit = "kg";
