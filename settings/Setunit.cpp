@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 #include "platform/db/DbError.h"
@@ -21,7 +20,7 @@
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
-#include "store/Velm.h"
+#include "watchlink/PortChoice.h"
 #include "watchlink/WatchLink.h"
 
 namespace {
@@ -44,19 +43,13 @@ std::optional<QString> PlatformFolderChooser(QWidget* owner, int, const QString&
   return dialog.selectedFiles().first();
 }
 
-QStringList SystemSerialDevices() {
-  QStringList devices;
-  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) devices << port.systemLocation();
-  return devices;
-}
-
 TConfDlg::FolderChooser& Chooser() {
   static TConfDlg::FolderChooser chooser = PlatformFolderChooser;
   return chooser;
 }
 
 TConfDlg::DeviceLister& Lister() {
-  static TConfDlg::DeviceLister lister = SystemSerialDevices;
+  static TConfDlg::DeviceLister lister = watch::SystemSerialDevices;
   return lister;
 }
 
@@ -67,7 +60,7 @@ void TConfDlg::SetFolderChooser(FolderChooser chooser) {
 }
 
 void TConfDlg::SetDeviceLister(DeviceLister lister) {
-  Lister() = lister ? std::move(lister) : DeviceLister(SystemSerialDevices);
+  Lister() = lister ? std::move(lister) : DeviceLister(watch::SystemSerialDevices);
 }
 
 TConfDlg::TConfDlg(QWidget* parent) : QDialog(parent) {
@@ -230,10 +223,7 @@ void TConfDlg::OkButtonClick() {
   for (int i = 0; i < 3; ++i) {
     const std::size_t s = static_cast<std::size_t>(i);
     const QString device = PortDevice[s]->currentText().trimmed();
-    if (device != shownDevices_[s]) {
-      const QByteArray key = QStringLiteral("COM%1").arg(i + 1).toLatin1();
-      velmq::SetProfPath("Ports", key.constData(), device);
-    }
+    if (device != shownDevices_[s]) watch::StorePortDevice(i + 1, device);
   }
   accept();
 }
