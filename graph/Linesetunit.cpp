@@ -133,13 +133,7 @@ void TLineSetForm::LineComboChange() {
 }
 
 void TLineSetForm::LineClButtonClick() {
-  const std::optional<QColor> chosen = os::Ui().ChooseColor(this, graph::ToColor(shownColor_));
-  if (!chosen || !chosen->isValid()) return;
-  const WinColor value = graph::ToWinColor(*chosen);
-  if (value == shownColor_) return;
-  shownColor_ = value;
-  PaintSwatch(LineClPanel, shownColor_);
-  changed_ = true;
+  if (ChooseSwatchColor(this, LineClPanel, shownColor_)) changed_ = true;
 }
 
 void TLineSetForm::StepWidth(int step) {

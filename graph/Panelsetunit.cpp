@@ -159,14 +159,17 @@ TPanelSetForm::TPanelSetForm(QWidget* parent) : QDialog(parent) {
           [] { os::Ui().ShowHelp(QStringLiteral("keldoran.hlp"), kHelpContext); });
 }
 
-void TPanelSetForm::ChooseInto(QFrame* swatch, WinColor& color) {
-  const std::optional<QColor> chosen = os::Ui().ChooseColor(this, graph::ToColor(color));
-  if (!chosen || !chosen->isValid()) return;
+bool ChooseSwatchColor(QWidget* owner, QWidget* swatch, WinColor& color) {
+  const std::optional<QColor> chosen = os::Ui().ChooseColor(owner, graph::ToColor(color));
+  if (!chosen || !chosen->isValid()) return false;
   const WinColor value = graph::ToWinColor(*chosen);
-  if (value == color) return;
+  if (value == color) return false;
   color = value;
   PaintSwatch(swatch, color);
+  return true;
 }
+
+void TPanelSetForm::ChooseInto(QFrame* swatch, WinColor& color) { ChooseSwatchColor(this, swatch, color); }
 
 void TPanelSetForm::ShowPreview() {
   QPixmap picture;

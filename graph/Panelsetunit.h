@@ -14,6 +14,9 @@ class QRadioButton;
 
 // Fills a colour swatch (or legend panel) with a Windows RGB colour.
 void PaintSwatch(QWidget* swatch, WinColor color);
+// The colour dialog preset with `color`; a different choice becomes `color`
+// and the swatch's. True when the colour changed.
+bool ChooseSwatchColor(QWidget* owner, QWidget* swatch, WinColor& color);
 
 class TPanelSetForm : public QDialog {
   Q_OBJECT
