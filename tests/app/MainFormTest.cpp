@@ -15,6 +15,8 @@
 
 #include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
+#include "app/JournalGrid.h"
+#include "store/JournalRecords.h"
 #include "settings/Setunit.h"
 #include "settings/Uitemreg.h"
 #include "tests/support/ScriptedUi.h"
@@ -150,7 +152,15 @@ class MainSettingTest : public test::TestFolders {
 };
 
 TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesTheUnits) {
+  for (int id : {1, 2}) {
+    JournalRecord r;
+    r.ID = id;
+    r.Mode = 1;
+    journal::AppendRecord(dm.LogTable, r);
+  }
   TMainForm form;
+  form.show();
+  ASSERT_EQ(form.Grid()->model()->rowCount(), 2);
   dm.AlbumMode = 2;
   bool ticked = false;
   ui.OnModal([&](QDialog& d) {
@@ -167,6 +177,7 @@ TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesT
   EXPECT_EQ(dm.AlbumMode, 1);
   EXPECT_FALSE(form.Item("AlbumMenu")->isChecked());
   EXPECT_EQ(form.findChild<QLabel*>("WeightUnitLabel")->text(), "lbs");
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);  // the journal opened again is shown
 }
 
 TEST_F(MainSettingTest, UserArticlesAreReadAgainAfterTheDialog) {
