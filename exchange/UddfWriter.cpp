@@ -574,4 +574,20 @@ std::vector<JournalRecord> RecordsWithIds(db::Table& table, const std::vector<in
   return records;
 }
 
+std::vector<JournalRecord> RecordsAt(db::Table& table, const std::vector<db::Bookmark>& marks) {
+  std::vector<JournalRecord> records;
+  if (!table.Active() || table.RecordCount() == 0) return records;
+  const journal::FieldMap fields(table);
+  const db::Bookmark here = table.GetBookmark();
+  table.DisableControls();
+  for (const db::Bookmark& m : marks) {
+    if (!table.BookmarkValid(m)) continue;
+    table.GotoBookmark(m);
+    records.push_back(fields.Read(table));
+  }
+  table.GotoBookmark(here);
+  table.EnableControls();
+  return records;
+}
+
 }  // namespace uddf

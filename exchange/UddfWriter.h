@@ -13,6 +13,7 @@
 class QIODevice;
 namespace db {
 class Table;
+struct Bookmark;
 }
 
 namespace uddf {
@@ -41,5 +42,8 @@ ExportResult ExportUddfFile(const QString& path, const std::vector<JournalRecord
 std::vector<JournalRecord> AllRecords(db::Table& table);
 std::vector<JournalRecord> RecordsWithIds(db::Table& table, const std::vector<int>& ids,
                                           std::vector<int>* missing = nullptr);
+// The records at `marks` (the grid's selection), in that order; marks of
+// records deleted meanwhile are passed over.
+std::vector<JournalRecord> RecordsAt(db::Table& table, const std::vector<db::Bookmark>& marks);
 
 }  // namespace uddf
