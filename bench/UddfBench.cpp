@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr int kRecords = 9999;
+// KELDORAN_UDDF_RECORDS runs a smaller journal, for profiling.
+const int kRecords = qEnvironmentVariableIsSet("KELDORAN_UDDF_RECORDS")
+                         ? qEnvironmentVariableIntValue("KELDORAN_UDDF_RECORDS")
+                         : 9999;
 constexpr int kSamples = 7000;
 
 class CountingDevice final : public QIODevice {

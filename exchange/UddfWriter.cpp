@@ -52,6 +52,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -187,6 +188,7 @@ class Exporter {
     x_.setDevice(&out);
     x_.setAutoFormatting(true);
     x_.setAutoFormattingIndent(1);
+    out_ = &out;
   }
 
   ExportResult Run(const std::vector<JournalRecord>& records) {
@@ -215,15 +217,14 @@ class Exporter {
       x_.writeStartElement(QStringLiteral("profiledata"));
       for (const JournalRecord* r : dives) {
         WriteDive(*r);
-        if (x_.hasError()) break;
+        if (failed_ || x_.hasError()) break;
       }
       x_.writeEndElement();
     }
     x_.writeEndElement();
     x_.writeEndDocument();
-    if (x_.hasError()) {
-      QIODevice* d = x_.device();
-      result.error = d != nullptr && !d->errorString().isEmpty() ? d->errorString() : QStringLiteral("write error");
+    if (failed_ || x_.hasError()) {
+      result.error = out_->errorString().isEmpty() ? QStringLiteral("write error") : out_->errorString();
     } else {
       result.dives = static_cast<int>(dives.size());
     }
@@ -451,57 +452,78 @@ class Exporter {
     x_.writeEndElement();  // repetitiongroup
   }
 
-  // Texts of the values the watch writes (three digits), made once.
-  const QString& DepthText(double v, int mode) {
+  // Sample values as the file holds them: the watch's three-digit values
+  // are made once per unit, others as they come.
+  const QByteArray& DepthBytes(double v, int mode) {
     auto& cache = depthCache_[mode - 1];
     const int i = static_cast<int>(v);
     if (i == v && i >= 0 && i < kSampleCacheSize) {
       if (cache.empty()) {
         cache.reserve(kSampleCacheSize);
         for (int k = 0; k < kSampleCacheSize; ++k) {
-          cache.push_back(mode == 2 ? SiText(k * kMetresPerFoot, 4) : SiText(k / 10.0, 1));
+          cache.push_back((mode == 2 ? SiText(k * kMetresPerFoot, 4) : SiText(k / 10.0, 1)).toLatin1());
         }
       }
       return cache[static_cast<std::size_t>(i)];
     }
-    scratch_ = SiText(mode == 2 ? v * kMetresPerFoot : v / 10.0, 4);
+    scratch_ = SiText(mode == 2 ? v * kMetresPerFoot : v / 10.0, 4).toLatin1().left(40);
     return scratch_;
   }
 
-  QString KelvinText(double v, int mode) {
+  static QByteArray KelvinBytes(double v, int mode) {
     const double celsius = mode == 2 ? (v - 32.0) * 5.0 / 9.0 : v / 10.0;
-    return SiText(celsius + kKelvinOffset, 3);
+    return SiText(celsius + kKelvinOffset, 3).toLatin1();
   }
 
-  const QString& TimeText(std::size_t i) {
-    while (timeCache_.size() <= i) timeCache_.push_back(QString::number((timeCache_.size() + 1) * store::kDepthInterval));
-    return timeCache_[i];
+  template <std::size_t N>
+  static char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+  }
+  static char* Put(char* p, const QByteArray& text) {
+    std::memcpy(p, text.constData(), static_cast<std::size_t>(text.size()));
+    return p + text.size();
   }
 
+  // The waypoints are most of the file and hold nothing but numbers this
+  // writer formats itself (digits, '.', '-'), so their markup is put
+  // together here, one line each, and handed to the device in one piece
+  // per dive; every text from the journal goes through the XML writer.
   void WriteSamples(const Samples& s, int mode, double& deepest) {
     constexpr std::size_t kPerWater = store::kWaterInterval / store::kDepthInterval;
-    const QString waypoint = QStringLiteral("waypoint");
-    const QString depthName = QStringLiteral("depth");
-    const QString timeName = QStringLiteral("divetime");
-    const QString tempName = QStringLiteral("temperature");
+    constexpr qsizetype kLongestLine = 192;  // markup (98), a depth and a temperature (40 each), a time
     double maxValue = 0;
     x_.writeStartElement(QStringLiteral("samples"));
+    x_.writeCharacters(QStringLiteral("\n"));  // closes the start tag
+    chunk_.resize(static_cast<qsizetype>(s.depth.size()) * kLongestLine);
+    char* const begin = chunk_.data();
+    char* p = begin;
     for (std::size_t i = 0; i < s.depth.size(); ++i) {
       maxValue = std::max(maxValue, s.depth[i]);
-      x_.writeStartElement(waypoint);
-      x_.writeTextElement(depthName, DepthText(s.depth[i], mode));
-      x_.writeTextElement(timeName, TimeText(i));
+      p = Put(p, "<waypoint><depth>");
+      p = Put(p, DepthBytes(s.depth[i], mode));
+      p = Put(p, "</depth><divetime>");
+      p = std::to_chars(p, p + 24, (i + 1) * store::kDepthInterval).ptr;
+      p = Put(p, "</divetime>");
       if ((i + 1) % kPerWater == 0) {
         const std::size_t c = (i + 1) / kPerWater - 1;
-        if (c < s.water.size()) x_.writeTextElement(tempName, KelvinText(s.water[c], mode));
+        if (c < s.water.size()) {
+          p = Put(p, "<temperature>");
+          p = Put(p, KelvinBytes(s.water[c], mode).left(40));
+          p = Put(p, "</temperature>");
+        }
       }
-      x_.writeEndElement();
+      p = Put(p, "</waypoint>\n");
     }
+    const qsizetype size = p - begin;
+    if (out_->write(begin, size) != size) failed_ = true;
     x_.writeEndElement();
     deepest = mode == 2 ? maxValue * kMetresPerFoot : maxValue / 10.0;
   }
 
   QXmlStreamWriter x_;
+  QIODevice* out_ = nullptr;
+  bool failed_ = false;
   QString folder_;
   PressureUnit pressure_;
   CapacityUnit capacity_;
@@ -512,9 +534,9 @@ class Exporter {
   QHash<QString, QString> buddyIds_, siteIds_, tankIds_;
   std::vector<Tank> tanks_;
   QStringList notes_;
-  std::array<std::vector<QString>, 2> depthCache_;
-  std::vector<QString> timeCache_;
-  QString scratch_;
+  std::array<std::vector<QByteArray>, 2> depthCache_;
+  QByteArray scratch_;
+  QByteArray chunk_;
 };
 
 }  // namespace
