@@ -25,12 +25,13 @@
 //                                          articles ...); others go to the memo
 //   owner's name                           "Diver", unless a note names one
 //   samples/waypoint (divetime, depth, temperature)
-//       resampled onto the watch's grid: depth every 5 s from 5 s to the
-//       last depth waypoint (from the surface at 0 s), temperature every
-//       300 s within that time; written as the watch writes them (tenths,
-//       "%03d") under a header line, "WatchData" 1, "Surf. Time" entry
-//       plus duration unless a note gives it, "Ave.Water" the mean of the
-//       temperature samples. A dive without depth samples gets "WatchData"
+//       resampled onto the watch's grid, linear between waypoints: depth
+//       every 5 s from 5 s to the last depth waypoint (from the surface at
+//       0 s), temperature every 300 s up to the last temperature waypoint
+//       (the first value before it); written as the watch writes them
+//       (tenths, "%03d") under a header line, "WatchData" 1, "Surf. Time"
+//       entry plus duration unless a note gives it, "Ave.Water" the mean
+//       of the temperature samples. A dive without depth samples gets "WatchData"
 //       2 and the placeholder profile.
 //
 // Values without a journal field (dive number, more buddies, values whose
@@ -266,13 +267,27 @@ bool SplitDateTime(const QString& text, int& y, int& mo, int& d, int& h, int& mi
   return true;
 }
 
+// The dive's date and its time of day; nothing without a valid date.
+std::optional<double> DateOf(const QString& datetime, int& h, int& mi, int& s) {
+  int y = 0, mo = 0, d = 0;
+  if (!SplitDateTime(datetime, y, mo, d, h, mi, s)) return std::nullopt;
+  return fmt::TryEncodeDate(y, mo, d);
+}
+
 std::optional<double> TimeOfSeconds(double seconds) {
   if (seconds < 0 || seconds >= kSecondsPerDay) return std::nullopt;
   const int s = static_cast<int>(std::llround(seconds));
   return fmt::TryEncodeTime(s / 3600, s % 3600 / 60, s % 60);
 }
 
-int Tenths(double value) { return static_cast<int>(std::llround(value * 10.0)); }
+// Values past what a dive can have are held at these bounds, so that a
+// damaged file cannot overflow the numbers or stretch the profile without
+// end.
+constexpr double kDeepest = 999.9;          // metres
+constexpr double kTemperatureBound = 99.9;  // degrees C either way
+constexpr double kLongestDive = kSecondsPerDay;
+
+int Tenths(double value) { return static_cast<int>(std::llround(std::clamp(value, -99999.0, 99999.0) * 10.0)); }
 
 // A note whose value carries a unit text: the number when the unit is the
 // log book's own.
@@ -292,9 +307,8 @@ class Importer {
 
   // False stops the import (error set).
   bool Add(Dive& d, ImportResult& result) {
-    int y = 0, mo = 0, day = 0, h = 0, mi = 0, s = 0;
-    const bool hasDate = SplitDateTime(d.datetime, y, mo, day, h, mi, s);
-    const std::optional<double> date = hasDate ? fmt::TryEncodeDate(y, mo, day) : std::nullopt;
+    int h = 0, mi = 0, s = 0;
+    const std::optional<double> date = DateOf(d.datetime, h, mi, s);
     if (!date) {
       result.skipped << Name(d);
       return true;
@@ -352,16 +366,23 @@ class Importer {
     }
 
     // The profile on the watch's grid.
-    const double end = d.depth.empty() ? 0 : std::max_element(d.depth.begin(), d.depth.end(), [](const Point& a, const Point& b) {
-                                               return a.time < b.time;
-                                             })->time;
+    const double end = d.depth.empty() ? 0
+                                       : std::min(kLongestDive, std::max_element(d.depth.begin(), d.depth.end(),
+                                                                                 [](const Point& a, const Point& b) {
+                                                                                   return a.time < b.time;
+                                                                                 })->time);
     std::stable_sort(d.depth.begin(), d.depth.end(), [](const Point& a, const Point& b) { return a.time < b.time; });
     std::stable_sort(d.water.begin(), d.water.end(), [](const Point& a, const Point& b) { return a.time < b.time; });
     const std::vector<double> depth = Resample(d.depth, store::kDepthInterval, end, 0.0);
-    const std::vector<double> water = depth.empty() ? std::vector<double>() : Resample(d.water, store::kWaterInterval, end, std::nullopt);
+    // Temperatures up to the last one measured, not held beyond it.
+    const double waterEnd = d.water.empty() ? 0 : std::min(end, d.water.back().time);
+    const std::vector<double> water =
+        depth.empty() ? std::vector<double>() : Resample(d.water, store::kWaterInterval, waterEnd, std::nullopt);
     std::vector<int> depthTenths, waterTenths;
-    for (double m : depth) depthTenths.push_back(std::max(0, Tenths(m)));
-    for (double k : water) waterTenths.push_back(Tenths(k - kKelvinOffset));
+    for (double m : depth) depthTenths.push_back(Tenths(std::clamp(m, 0.0, kDeepest)));
+    for (double k : water) {
+      waterTenths.push_back(Tenths(std::clamp(k - kKelvinOffset, -kTemperatureBound, kTemperatureBound)));
+    }
 
     if (d.greatest) r.MaxDepth = TenthsText(*d.greatest);
     else if (!depthTenths.empty()) r.MaxDepth = TenthsText(*std::max_element(depthTenths.begin(), depthTenths.end()) / 10.0);
@@ -547,7 +568,15 @@ ImportResult ImportUddfFile(TVelmDataModule& dm, const QString& path) {
       return result;
     }
     Parser first(in);
-    const QString problem = first.Walk(dir, nullptr, &dives);
+    // Only dives with a date become records.
+    const QString problem = first.Walk(
+        dir,
+        [&dives](Dive& d) {
+          int h = 0, mi = 0, s = 0;
+          if (DateOf(d.datetime, h, mi, s)) ++dives;
+          return true;
+        },
+        nullptr);
     if (problem == QLatin1String("root")) {
       result.error = res::LoadStr(kNotUddf).arg(path);
       return result;

@@ -1,5 +1,6 @@
 #include "exchange/UddfUnits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/os/Formats.h"
@@ -54,7 +55,7 @@ double TemperatureToKelvin(double value, int mode) {
 }
 
 QString TenthsText(double value) {
-  const long long tenths = std::llround(value * 10.0);
+  const long long tenths = std::llround(std::clamp(value, -1e9, 1e9) * 10.0);
   const long long a = tenths < 0 ? -tenths : tenths;
   return (tenths < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 10) + u'.' +
          QString::number(a % 10);

@@ -9,5 +9,7 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <random>
 
 #include "exchange/UddfReader.h"
 #include "store/DiveProfile.h"
@@ -238,6 +239,28 @@ TEST_F(UddfImportTest, ADiveTheJournalRefusesLeavesNoProfileBehind) {
   EXPECT_EQ(dm.LogTable.RecordCount(), 2);
   EXPECT_EQ(Record(2).Memo, "held");
   EXPECT_TRUE(QFileInfo::exists(dm.CsvPath()));  // the dive added is in the mirror
+}
+
+// Damaged files: bytes changed, cut at random places. Each import either
+// refuses the file and leaves the log book as it was, or adds whole dives
+// only, each record with its profile file.
+TEST_F(UddfImportTest, DamagedFilesNeverLeaveAHalfDive) {
+  const QByteArray good = test::ReadAll(QStringLiteral(KELDORAN_SOURCE_DIR "/tests/exchange/data/other_program.uddf"));
+  std::mt19937 random(24);
+  const char junk[] = {'<', '>', '&', '9', '-', '/', 'x', '\0', '"', ' '};
+  for (int round = 0; round < 40; ++round) {
+    QByteArray bytes = good;
+    std::uniform_int_distribution<qsizetype> at(0, bytes.size() - 1);
+    for (int k = 0; k < 1 + round % 4; ++k) bytes[at(random)] = junk[at(random) % sizeof junk];
+    if (round % 5 == 0) bytes.truncate(at(random));
+    EmptyLogBook(QStringLiteral("D%1").arg(round));
+    const QString path = InProgram(QStringLiteral("damaged%1.uddf").arg(round));
+    test::WriteAll(path, bytes);
+    const uddf::ImportResult r = uddf::ImportUddfFile(dm, path);
+    EXPECT_EQ(dm.LogTable.RecordCount(), static_cast<int>(r.added.size())) << round;
+    EXPECT_EQ(VelmFiles().size(), r.added.size()) << round;
+    for (int id : r.added) EXPECT_TRUE(QFileInfo::exists(dm.ProfilePath(id))) << round;
+  }
 }
 
 }  // namespace
