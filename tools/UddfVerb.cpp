@@ -8,7 +8,6 @@
 #include "exchange/UddfReader.h"
 #include "exchange/UddfWriter.h"
 #include "platform/db/DbError.h"
-#include "platform/os/SingleInstance.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
@@ -70,18 +69,9 @@ int Import(const Arguments& a) {
   if (!QFileInfo(file).isFile()) return Fail(QStringLiteral("no file %1").arg(file), kExitUsage);
   int exitCode = kExitDone;
   if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
-  // The program and the tool must not write one log book at the same time.
-  os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  if (!guard.Acquire()) {
-    return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                    .arg(os::WindowsFolder()),
-                kExitUsage);
-  }
-  console::ConsoleUi ui;
-  os::SetUi(&ui);
-  struct Restore {
-    ~Restore() { os::SetUi(nullptr); }
-  } restore;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  console::ConsoleUi& ui = session.Ui();
 
   try {
     TVelmDataModule dm;
