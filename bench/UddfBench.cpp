@@ -14,7 +14,6 @@
 
 #include "bench/DiveFixture.h"
 #include "exchange/UddfWriter.h"
-#include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 
@@ -43,29 +42,6 @@ long PeakKilobytes() {
   return u.ru_maxrss;
 }
 
-JournalRecord Dive(int id) {
-  JournalRecord r;
-  r.ID = id;
-  r.Mode = 1 + id % 2;
-  r.Date = 36000 + id / 3;
-  r.No = QString::number(1 + id % 3);
-  r.EntryTime = *fmt::TryEncodeTime(8 + id % 10, id % 60, 0);
-  r.SurfTime = *fmt::TryEncodeTime(9 + id % 10, id % 60, 0);
-  r.DiveTime = *fmt::TryEncodeTime(0, 45, 0);
-  r.Diver = QStringLiteral("Diver %1").arg(id % 97);
-  r.Buddy = QStringLiteral("Buddy %1").arg(id % 13);
-  r.Site = QStringLiteral("Site %1").arg(id % 31);
-  r.MaxDepth = QString::number(10 + id % 300 / 10.0);
-  r.AveDepth = QString::number(5 + id % 200 / 10.0);
-  r.MinWater = QStringLiteral("18.5");
-  r.Weather = QStringLiteral("Sunny");
-  r.StartPres = QStringLiteral("200");
-  r.EndPres = QStringLiteral("60");
-  r.Memo = QStringLiteral("Dive %1: a calm dive along the wall with good light & fish.").arg(id);
-  r.WatchData = 1;
-  return r;
-}
-
 // A program folder with a 9999-record journal whose profile files are links
 // to one metric and one imperial 7000-sample profile, made once.
 struct Book {
@@ -83,7 +59,9 @@ struct Book {
       if (!f.open(QIODevice::WriteOnly) || f.write(fixture::ProfileText(3, kSamples, m == 1)) < 0) std::abort();
     }
     for (int id = 1; id <= kRecords; ++id) {
-      const JournalRecord r = Dive(id);
+      JournalRecord r = fixture::JournalDive(id);
+      r.StartPres = QStringLiteral("200");
+      r.EndPres = QStringLiteral("60");
       journal::AppendRecord(dm->LogTable, r);
       if (!QFile::link(profiles[r.Mode - 1], dm->ProfilePath(id))) std::abort();
     }

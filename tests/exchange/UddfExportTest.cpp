@@ -27,58 +27,21 @@ const std::vector<int> kFeetDepths = [] {
 }();
 const std::vector<int> kFeetWater = {75};
 
-const QString kMemo = QStringLiteral("Sharks & rays <many>\r\nvisibility \"good\", café");
 // XML readers give every line break as a line feed.
-const QString kMemoRead = QString(kMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+const QString kMemoRead = QString(test::kMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
 class UddfExportTest : public test::UddfLogBook {
  protected:
   // Dive 1 metric and completed by hand, dive 2 imperial, record 3 made by hand.
   void AddDives() {
-    Received(test::Header{}, kMetricDepths, kMetricWater, [](JournalRecord& r) {
-      r.Diver = QStringLiteral("Jörg Müller");
-      r.Buddy = QStringLiteral("Ann & Bob <2>");
-      r.Site = QStringLiteral("Île d'Or");
-      r.Weather = QStringLiteral("Sunny");
-      r.Temp = QStringLiteral("28.5");
-      r.Clarity = QStringLiteral("15");
-      r.TankMaterial = QStringLiteral("Steel");
-      r.TankCapacity = QStringLiteral("12");
-      r.StartPres = QStringLiteral("200");
-      r.EndPres = QStringLiteral("50");
-      r.Weight = QStringLiteral("6");
-      r.AirConsum = QStringLiteral("1.2");
-      r.UserArticle[0] = QStringLiteral("Suit");
-      r.UserContent[0] = QStringLiteral("5mm & hood");
-      r.Memo = kMemo;
-    });
-    test::Header feet;
-    feet.unit = 0xA6;
-    feet.maxDepth = 61;
-    feet.minWater = 70;
-    feet.averageDepth = 30;
-    Received(feet, kFeetDepths, kFeetWater, [](JournalRecord& r) {
+    Received(test::Header{}, kMetricDepths, kMetricWater, test::CompleteByHand);
+    Received(test::FeetHeader(), kFeetDepths, kFeetWater, [](JournalRecord& r) {
       r.Diver = QStringLiteral("Jörg Müller");
       r.Buddy = QStringLiteral("Ann & Bob <2>");
       r.Site = QStringLiteral("Île d'Or");
       r.Temp = QStringLiteral("84");
     });
-    JournalRecord hand;
-    hand.Date = Date(2002, 1, 2);
-    hand.No = QStringLiteral("1");
-    hand.EntryTime = Time(9, 0, 0);
-    hand.SurfTime = Time(9, 40, 0);
-    hand.DiveTime = Time(0, 38, 0);
-    hand.MaxDepth = QStringLiteral("22.4");
-    hand.AveDepth = QStringLiteral("11.0");
-    hand.MinWater = QStringLiteral("18.5");
-    hand.AveWater = QStringLiteral("19.0");
-    hand.Diver = QStringLiteral("Kai Schmidt");
-    hand.Site = QStringLiteral("Reef");
-    hand.StartPres = QStringLiteral("210");
-    hand.EndPres = QStringLiteral("70");
-    hand.Memo = QStringLiteral("a < b & c > d");
-    HandMade(hand);
+    HandMade(test::HandRecord());
   }
 };
 
@@ -175,7 +138,7 @@ TEST_F(UddfExportTest, ValuesAreSiAndEveryDepthSampleIsOneWaypoint) {
   const QStringList notes = metric.texts.at(QStringLiteral("informationafterdive/notes/para"));
   EXPECT_TRUE(notes.contains(kMemoRead));
   EXPECT_TRUE(notes.contains(QStringLiteral("Weather: Sunny")));
-  EXPECT_TRUE(notes.contains(QStringLiteral("User Article1: Suit: 5mm & hood")));
+  EXPECT_TRUE(notes.contains(QStringLiteral("User Article2: Suit: 5mm & hood")));
   EXPECT_TRUE(hand.texts.at(QStringLiteral("informationafterdive/notes/para")).contains(QStringLiteral("a < b & c > d")));
   EXPECT_TRUE(hand.texts.at(QStringLiteral("informationafterdive/notes/para")).contains(QStringLiteral("Diver: Kai Schmidt")));
   const QStringList links = metric.texts.at(QStringLiteral("informationbeforedive/link"));

@@ -77,6 +77,59 @@ class UddfLogBook : public TestFolders {
 inline double Time(int h, int m, int s) { return *fmt::TryEncodeTime(h, m, s); }
 inline double Date(int y, int m, int d) { return *fmt::TryEncodeDate(y, m, d); }
 
+inline const QString kMemo = QStringLiteral("Sharks & rays <many>\r\nvisibility \"good\", café");
+
+// A received dive completed by hand: texts with markup characters and
+// accents, the tank, the weight and a user article.
+inline void CompleteByHand(JournalRecord& r) {
+  r.Diver = QStringLiteral("Jörg Müller");
+  r.Buddy = QStringLiteral("Ann & Bob <2>");
+  r.Site = QStringLiteral("Île d'Or");
+  r.Weather = QStringLiteral("Sunny");
+  r.Temp = QStringLiteral("28.5");
+  r.Clarity = QStringLiteral("15");
+  r.TankMaterial = QStringLiteral("Steel");
+  r.TankCapacity = QStringLiteral("12");
+  r.StartPres = QStringLiteral("200");
+  r.EndPres = QStringLiteral("50");
+  r.Weight = QStringLiteral("6");
+  r.AirConsum = QStringLiteral("1.2");
+  r.UserArticle[1] = QStringLiteral("Suit");
+  r.UserContent[1] = QStringLiteral("5mm & hood");
+  r.Memo = kMemo;
+}
+
+// The header of an imperial dive: 61 ft, 70 F, 30 ft on average.
+inline Header FeetHeader() {
+  Header h;
+  h.unit = 0xA6;
+  h.maxDepth = 61;
+  h.minWater = 70;
+  h.averageDepth = 30;
+  return h;
+}
+
+// A record entered by hand, with a diver who is not the log book's owner.
+inline JournalRecord HandRecord() {
+  JournalRecord hand;
+  hand.Date = Date(2002, 1, 2);
+  hand.No = QStringLiteral("1");
+  hand.EntryTime = Time(9, 0, 0);
+  hand.SurfTime = Time(9, 40, 0);
+  hand.DiveTime = Time(0, 38, 0);
+  hand.RestTime = Time(2, 10, 0);
+  hand.MaxDepth = QStringLiteral("22.4");
+  hand.AveDepth = QStringLiteral("11.0");
+  hand.MinWater = QStringLiteral("18.5");
+  hand.AveWater = QStringLiteral("19.0");
+  hand.Diver = QStringLiteral("Kai Schmidt");
+  hand.Site = QStringLiteral("Reef");
+  hand.StartPres = QStringLiteral("210");
+  hand.EndPres = QStringLiteral("70");
+  hand.Memo = QStringLiteral("a < b & c > d");
+  return hand;
+}
+
 // A UDDF file as plain values: per dive its leaf texts by path below the
 // dive ("informationafterdive/greatestdepth"), and its waypoints.
 struct Waypoint {
