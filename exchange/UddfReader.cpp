@@ -31,7 +31,7 @@
 //       (the first value before it); written as the watch writes them
 //       (tenths, "%03d") under a header line, "WatchData" 1, "Surf. Time"
 //       entry plus duration unless a note gives it, "Ave.Water" the mean
-//       of the temperature samples. A dive without depth samples gets "WatchData"
+//       of the temperature samples (empty without any). A dive without depth samples gets "WatchData"
 //       2 and the placeholder profile.
 //
 // Values without a journal field (dive number, more buddies, values whose
@@ -414,7 +414,7 @@ class Importer {
       result.error = res::LoadStr(kProfileFailed).arg(path);
       return false;
     }
-    if (r.WatchData == 1 && !aveWater) {
+    if (!waterTenths.empty() && !aveWater) {
       const int average = watch::AverageWaterTemperature(path);
       r.AveWater = average == 0 ? QStringLiteral("0") : watch::UnitValueText('M', average);
     } else if (aveWater) {

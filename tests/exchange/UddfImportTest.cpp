@@ -134,6 +134,7 @@ TEST_F(UddfImportTest, AnotherProgramsSamplesAreResampledToTheWatchGrid) {
   EXPECT_EQ(a.EndPres, "55");
   EXPECT_EQ(a.Weight, "4.5");
   EXPECT_EQ(a.Memo, "Dive number: 101\r\nBuddy: Lee Chan\r\nShort check-out dive.");
+  EXPECT_EQ(a.AveWater, "");  // no temperature measured
 
   // Every 10 s: every other grid point lies halfway; temperatures every 300 s.
   const auto ten = store::ReadProfileLines(dm.ProfilePath(2));
