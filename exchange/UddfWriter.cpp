@@ -57,6 +57,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "platform/db/Table.h"
 #include "platform/os/Formats.h"
@@ -581,19 +582,26 @@ std::vector<JournalRecord> AllRecords(db::Table& table) {
   return records;
 }
 
-std::vector<JournalRecord> RecordsWithIds(db::Table& table, const std::vector<int>& ids, std::vector<int>* missing) {
-  std::map<int, JournalRecord> byId;
-  for (JournalRecord& r : AllRecords(table)) byId.emplace(r.ID, std::move(r));
+std::vector<JournalRecord> PickRecords(const std::vector<JournalRecord>& all, const std::vector<int>& ids,
+                                       std::vector<int>* missing) {
+  std::map<int, const JournalRecord*> byId;
+  for (const JournalRecord& r : all) byId.emplace(r.ID, &r);
   std::vector<JournalRecord> records;
+  std::set<int> taken;
   for (int id : ids) {
     const auto it = byId.find(id);
     if (it != byId.end()) {
-      records.push_back(it->second);
+      // A dive appears once: its id names it in the file.
+      if (taken.insert(id).second) records.push_back(*it->second);
     } else if (missing != nullptr) {
       missing->push_back(id);
     }
   }
   return records;
+}
+
+std::vector<JournalRecord> RecordsWithIds(db::Table& table, const std::vector<int>& ids, std::vector<int>* missing) {
+  return PickRecords(AllRecords(table), ids, missing);
 }
 
 std::vector<JournalRecord> RecordsAt(db::Table& table, const std::vector<db::Bookmark>& marks) {

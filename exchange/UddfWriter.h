@@ -37,11 +37,14 @@ ExportResult ExportUddfFile(const QString& path, const std::vector<JournalRecord
                             const QString& logBookFolder, const UnitTexts& units);
 
 // The records of `table` (open) in its current order, or those whose IDs
-// are in `ids` in the order of `ids`; IDs the journal does not hold go to
-// `missing`. The cursor stays where it was.
+// are in `ids` in the order of `ids` (a repeated ID once); IDs the journal
+// does not hold go to `missing`. The cursor stays where it was.
 std::vector<JournalRecord> AllRecords(db::Table& table);
 std::vector<JournalRecord> RecordsWithIds(db::Table& table, const std::vector<int>& ids,
                                           std::vector<int>* missing = nullptr);
+// The same choice from records already read.
+std::vector<JournalRecord> PickRecords(const std::vector<JournalRecord>& all, const std::vector<int>& ids,
+                                       std::vector<int>* missing = nullptr);
 // The records at `marks` (the grid's selection), in that order; marks of
 // records deleted meanwhile are passed over.
 std::vector<JournalRecord> RecordsAt(db::Table& table, const std::vector<db::Bookmark>& marks);

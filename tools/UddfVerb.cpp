@@ -46,11 +46,10 @@ int Export(const Arguments& a) {
   if (all) {
     records = book->records;
   } else {
-    for (const int id : *ids) {
-      const auto it = std::find_if(book->records.begin(), book->records.end(),
-                                   [id](const JournalRecord& r) { return r.ID == id; });
-      if (it == book->records.end()) return Fail(QStringLiteral("%1: %2").arg(res::LoadStr(kNoRecord)).arg(id), kExitFailed);
-      records.push_back(*it);
+    std::vector<int> missing;
+    records = uddf::PickRecords(book->records, *ids, &missing);
+    if (!missing.empty()) {
+      return Fail(QStringLiteral("%1: %2").arg(res::LoadStr(kNoRecord)).arg(missing.front()), kExitFailed);
     }
   }
   if (records.empty()) return Fail(res::LoadStr(kNoRecord), kExitFailed);

@@ -156,7 +156,7 @@ TEST_F(UddfExportTest, SelectionOrderUnknownIdsAndRecordsWithoutDate) {
   const int id = HandMade(undated);
 
   std::vector<int> missing;
-  const std::vector<JournalRecord> chosen = uddf::RecordsWithIds(dm.LogTable, {3, 1, 99, id}, &missing);
+  const std::vector<JournalRecord> chosen = uddf::RecordsWithIds(dm.LogTable, {3, 1, 99, 3, id}, &missing);
   ASSERT_EQ(chosen.size(), 3u);
   EXPECT_EQ(chosen[0].ID, 3);
   EXPECT_EQ(chosen[1].ID, 1);
