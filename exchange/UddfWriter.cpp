@@ -1,5 +1,8 @@
 // UDDF export: journal records and their profile files as one UDDF 3.2.3
-// file, written as a stream (QXmlStreamWriter straight to the device).
+// file, written as a stream: QXmlStreamWriter straight to the device, one
+// profile file read at a time. The waypoint lines, numbers only, are put
+// together in one block per dive (see WriteSamples). A record without a
+// date has no dive time UDDF could take and is left out.
 //
 // Mapping, journal field -> UDDF (every value converted to SI; depths and
 // temperatures from the record's units, "Mode" 2 being feet and degrees
