@@ -59,7 +59,7 @@ int Html(const Arguments& a) {
   }
 
   int exitCode = kExitDone;
-  if (!EnterProgramFolder(a.Value(QStringLiteral("--logbook")), exitCode)) return exitCode;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
   WritingSession session;
   if (!session.Lock(exitCode)) return exitCode;
   console::ConsoleUi& ui = session.Ui();
@@ -137,7 +137,7 @@ Verb HtmlVerb() {
   Verb v;
   v.name = QStringLiteral("html");
   v.synopsis = QStringLiteral(
-      "html --logbook DIR --ids 3,5 [--journal] [--graph] [--album] [--layout CODE] [--title TEXT] "
+      "html [--logbook DIR] --ids 3,5 [--journal] [--graph] [--album] [--layout CODE] [--title TEXT] "
       "[--background none|#RRGGBB|PICTURE] --out FILE.htm");
   v.help = QStringLiteral(
       "Writes the HTML page of the records --ids (in that order, at most 8) as the\n"
@@ -150,9 +150,12 @@ Verb HtmlVerb() {
       "  --title TEXT    default: the record's title line, or DIVING LOG\n"
       "  --background    none (default), a colour #RRGGBB or a picture file\n"
       "\n"
-      "Exit codes: 0 written, 1 refused or failed, 2 bad arguments or no log book.\n");
-  v.required = {QStringLiteral("--logbook"), QStringLiteral("--ids"), QStringLiteral("--out")};
-  v.optional = {QStringLiteral("--layout"), QStringLiteral("--title"), QStringLiteral("--background")};
+      "\n"
+      "%1"
+      "\n"
+      "Exit codes: 0 written, 1 refused or failed, 2 bad arguments or no log book.\n").arg(QLatin1String(kLogbookHelp));
+  v.required = {QStringLiteral("--ids"), QStringLiteral("--out")};
+  v.optional = {QStringLiteral("--logbook"), QStringLiteral("--layout"), QStringLiteral("--title"), QStringLiteral("--background")};
   v.flags = {QStringLiteral("--journal"), QStringLiteral("--graph"), QStringLiteral("--album")};
   v.run = Html;
   return v;
