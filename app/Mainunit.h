@@ -45,6 +45,10 @@ class TMainForm : public QMainWindow {
   void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
+  // UDDF export of the selection or the journal, and UDDF import
+  // (app/MainUddf.cpp).
+  void UddfExportClick();
+  void UddfImportClick();
   void NewSpdBtnClick();
   void EditSpdBtnClick();
   // Shows or hides the detail panel; `fromMenu` when the menu item sent it.

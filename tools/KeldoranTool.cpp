@@ -28,6 +28,8 @@ const std::vector<Verb>& Verbs() {
       tool::CheckVerb(),
       tool::HtmlVerb(),
       tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }

@@ -10,5 +10,7 @@ Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
 Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool

@@ -46,7 +46,8 @@ TEST(MainForm, MenuTreeCaptionsAndOrder) {
         {"Log", "Journal &article setting..."}}},
       {"Option", "&Option",
        {{"DataRecv", "data &Receive..."}, {"Export", "&Export..."}, {"Import", "&Import..."},
-        {"N3", ""}, {"Ver1", "Data exchange from Orvane for &Windows..."},
+        {"UddfExport", "Export to &UDDF..."}, {"UddfImport", "Import from U&DDF..."}, {"N3", ""},
+        {"Ver1", "Data exchange from Orvane for &Windows..."},
         {"Dos", "Data exchange from Orvane for &DOS..."}}},
       {"Help", "&Help", {{"Cont", "&Help Topics"}, {"N4", ""}, {"Version", "&About keldorangraph..."}}},
   };
