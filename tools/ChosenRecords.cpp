@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
@@ -19,26 +18,16 @@ constexpr int kMaxSelection = 8;
 
 OpenedLogBook::OpenedLogBook(const QString& programFolder, int& exitCode) {
   if (!EnterProgramFolder(programFolder, exitCode)) return;
-  guard_ = std::make_unique<os::SingleInstance>(QStringLiteral("KELDORANGRAPH"));
-  if (!guard_->Acquire()) {
-    exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                        .arg(os::WindowsFolder()),
-                    kExitUsage);
-    return;
-  }
-  os::SetUi(&ui_);
+  if (!session_.Lock(exitCode)) return;
   auto dm = std::make_unique<TVelmDataModule>();
-  if (dm->VelmDataModuleCreate() != 0 || ui_.Failed()) {
+  if (dm->VelmDataModuleCreate() != 0 || session_.Ui().Failed()) {
     exitCode = Fail(QStringLiteral("the log book could not be opened (see above)"), kExitFailed);
     return;
   }
   dm_ = std::move(dm);
 }
 
-OpenedLogBook::~OpenedLogBook() {
-  dm_.reset();
-  os::SetUi(nullptr);
-}
+OpenedLogBook::~OpenedLogBook() { dm_.reset(); }
 
 bool CopyChosenRecords(TVelmDataModule& dm, const std::vector<int>& ids, int& exitCode) {
   exitCode = kExitFailed;

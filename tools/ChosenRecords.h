@@ -3,11 +3,11 @@
 // book opened as the program opens it, and the chosen records copied, in
 // the order given, into the selection table, as the main window copies its
 // selected rows.
+#include <QString>
 #include <memory>
 #include <vector>
 
-#include "platform/os/SingleInstance.h"
-#include "tools/ConsoleServices.h"
+#include "tools/ToolCommand.h"
 
 class TVelmDataModule;
 
@@ -24,8 +24,7 @@ class OpenedLogBook {
   TVelmDataModule& Dm() { return *dm_; }
 
  private:
-  std::unique_ptr<os::SingleInstance> guard_;
-  console::ConsoleUi ui_;
+  WritingSession session_;
   std::unique_ptr<TVelmDataModule> dm_;
 };
 

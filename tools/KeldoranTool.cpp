@@ -28,6 +28,9 @@ const std::vector<Verb>& Verbs() {
       tool::CheckVerb(),
       tool::HtmlVerb(),
       tool::PrintVerb(),
+      tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }

@@ -10,5 +10,8 @@ Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
 Verb PrintVerb();
+Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool
