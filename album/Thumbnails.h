@@ -18,7 +18,12 @@ struct Thumbnail {
   bool Valid() const { return !image.isNull() && original.isValid(); }
 };
 
-// Decodes `path` to fit `box`, keeping its proportions.
+// The thumbnail a camera stored in the Exif block of a JPEG file; null when
+// there is none.
+QImage ExifThumbnail(const QString& path);
+// Decodes `path` to fit `box`, keeping its proportions. A large JPEG whose
+// Exif thumbnail has the picture's proportions is shown from that
+// thumbnail, which spares decoding the picture.
 Thumbnail DecodeThumbnail(const QString& path, QSize box);
 
 class ThumbnailCache {

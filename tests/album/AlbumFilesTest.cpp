@@ -279,6 +279,35 @@ TEST_F(ThumbnailTest, CacheServesRepeatsAndNoticesChangedFiles) {
   EXPECT_FALSE(cache.Get(InProgram("gone.jpg"), {117, 88}).Valid());
 }
 
+TEST_F(ThumbnailTest, CameraThumbnailStandsInOnlyWhenItShowsTheSameFraming) {
+  const QString photo = InProgram("camera.jpg");
+  test::MakePicture(photo, 2000, 1500, Qt::gray);
+  QImage exif(160, 120, QImage::Format_RGB32);
+  exif.fill(Qt::red);
+  ASSERT_TRUE(test::AddExifThumbnail(photo, exif));
+  EXPECT_EQ(album::ExifThumbnail(photo).size(), QSize(160, 120));
+  album::Thumbnail t = album::DecodeThumbnail(photo, {117, 88});
+  EXPECT_EQ(t.original, QSize(2000, 1500));
+  EXPECT_GT(QColor(t.image.pixel(5, 5)).red(), 200);  // from the camera's thumbnail
+  // A picture cropped since: the stored thumbnail no longer matches.
+  const QString cropped = InProgram("cropped.jpg");
+  test::MakePicture(cropped, 2000, 1000, Qt::gray);
+  ASSERT_TRUE(test::AddExifThumbnail(cropped, exif));
+  t = album::DecodeThumbnail(cropped, {117, 88});
+  EXPECT_LT(QColor(t.image.pixel(5, 5)).red(), 200);
+  // Damaged Exif blocks are ignored.
+  QByteArray bytes = test::ReadAll(photo);
+  for (int at : {12, 16, 20, 30}) {
+    QByteArray damaged = bytes;
+    damaged[at] = char(0xFF);
+    damaged[at + 1] = char(0xFF);
+    test::WriteAll(InProgram("damaged.jpg"), damaged);
+    album::ExifThumbnail(InProgram("damaged.jpg"));  // must not crash
+  }
+  test::WriteAll(InProgram("short.jpg"), bytes.left(40));
+  EXPECT_TRUE(album::ExifThumbnail(InProgram("short.jpg")).isNull());
+}
+
 class MovieFramesTest : public test::TestFolders,
                         public ::testing::WithParamInterface<const char*> {};
 

@@ -1,6 +1,8 @@
 #include "tests/album/MediaFixtures.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,41 @@ bool MakeMovie(const QString& path, int w, int h, int frames) {
   }
   QFile::remove(path);
   return QFile::copy(made, path);
+}
+
+bool AddExifThumbnail(const QString& path, const QImage& thumb) {
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumb.save(&buffer, "JPG")) return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray picture = file.readAll();
+  file.close();
+  if (picture.size() < 2) return false;
+  // TIFF header (little-endian), an empty IFD0, IFD1 with the thumbnail's
+  // offset and length, then the thumbnail.
+  QByteArray tiff;
+  QDataStream out(&tiff, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out << quint8('I') << quint8('I') << quint16(42) << quint32(8);
+  out << quint16(0) << quint32(14);
+  out << quint16(2);
+  out << quint16(0x0201) << quint16(4) << quint32(1) << quint32(44);
+  out << quint16(0x0202) << quint16(4) << quint32(1) << quint32(jpeg.size());
+  out << quint32(0);
+  tiff += jpeg;
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+  if (body.size() + 2 > 0xFFFF) return false;
+  QByteArray app1("\xFF\xE1", 2);
+  app1 += char((body.size() + 2) >> 8);
+  app1 += char((body.size() + 2) & 0xFF);
+  app1 += body;
+  picture.insert(2, app1);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(picture) == picture.size();
 }
 
 int FrameNumberOf(const QImage& frame) {

@@ -14,6 +14,9 @@ void MakePicture(const QString& path, int w, int h, QColor colour = QColor(40, 1
 // every 5 frames; the container follows the suffix (".avi", ".mpg").
 // Made once per process and copied to `path`. False when ffmpeg failed.
 bool MakeMovie(const QString& path, int w = 64, int h = 48, int frames = 20);
+// Puts `thumb` as the Exif thumbnail into the JPEG file at `path`, as a
+// camera does.
+bool AddExifThumbnail(const QString& path, const QImage& thumb);
 // The frame number an image of such a movie shows.
 int FrameNumberOf(const QImage& frame);
 
