@@ -27,6 +27,7 @@ const std::vector<Verb>& Verbs() {
       tool::DumpVerb(),
       tool::CheckVerb(),
       tool::HtmlVerb(),
+      tool::AlbumListVerb(), tool::AlbumAddVerb(), tool::AlbumRemoveVerb(),
   };
   return verbs;
 }

@@ -9,5 +9,8 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb AlbumListVerb();
+Verb AlbumAddVerb();
+Verb AlbumRemoveVerb();
 
 }  // namespace tool
