@@ -111,6 +111,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   scrolledColumn->addStretch(1);
   LogScrollBox->setWidget(scrolled);
   leftColumn->addWidget(LogScrollBox, 1);
+  // The box scrolls up and down only: room for its scroll bar beside the panels.
+  left->setFixedWidth(kDetailPanelWidth + LogScrollBox->verticalScrollBar()->sizeHint().width());
+  LogScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   body->addWidget(left);
 
   LogGrid = new JournalGrid(central);
