@@ -13,6 +13,7 @@
 #include <QVideoWidget>
 
 #include "album/Albunit.h"
+#include "album/Moviedispunit.h"
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
 #include "resources/Pictures.h"
@@ -266,12 +267,7 @@ void TAlbEditDlg::StoreCurrent() {
 bool TAlbEditDlg::LoadMovieFrame(const QString& path) {
   if (!frames_.Open(path)) {
     // The decoder's reason in the error box; the rest of the step is skipped.
-    os::MessageRequest r;
-    r.owner = this;
-    r.text = frames_.Error();
-    r.caption = res::LoadStr(1);
-    r.icon = os::MsgIcon::Error;
-    os::Ui().MessageBox(r);
+    ShowMovieError(this, frames_.Error());
     return false;
   }
   SetPreview(frames_.Frame(), false);
@@ -385,12 +381,10 @@ void TAlbEditDlg::MovieShowButtonClick() {
 
 void TAlbEditDlg::EnsurePlayer() {
   if (player_ != nullptr) return;
-  player_ = new QMediaPlayer(this);
-  audio_ = new QAudioOutput(this);
-  player_->setAudioOutput(audio_);
-  video_ = new QVideoWidget(PlayPanel);
-  video_->setGeometry(PlayPanel->contentsRect());
-  player_->setVideoOutput(video_);
+  const MoviePlayer m = CreateMoviePlayer(this, PlayPanel);
+  player_ = m.player;
+  audio_ = m.audio;
+  video_ = m.video;
   connect(player_, &QMediaPlayer::playbackStateChanged, this, &TAlbEditDlg::PlayerStateChanged);
 }
 
@@ -439,33 +433,17 @@ void TAlbEditDlg::StopButtonClick() {
   CaptureButton->setEnabled(true);
 }
 
-void TAlbEditDlg::PrevButtonClick() {
+void TAlbEditDlg::ShowMovedFrame(bool (album::MovieFrames::*move)()) {
   if (!MovieReady) return;
   StopPlayer();
-  frames_.ToStart();
+  (frames_.*move)();
   GrabPlayFrame();
 }
 
-void TAlbEditDlg::NextButtonClick() {
-  if (!MovieReady) return;
-  StopPlayer();
-  frames_.ToEnd();
-  GrabPlayFrame();
-}
-
-void TAlbEditDlg::StepButtonClick() {
-  if (!MovieReady) return;
-  StopPlayer();
-  frames_.StepForward();
-  GrabPlayFrame();
-}
-
-void TAlbEditDlg::BackButtonClick() {
-  if (!MovieReady) return;
-  StopPlayer();
-  frames_.StepBack();
-  GrabPlayFrame();
-}
+void TAlbEditDlg::PrevButtonClick() { ShowMovedFrame(&album::MovieFrames::ToStart); }
+void TAlbEditDlg::NextButtonClick() { ShowMovedFrame(&album::MovieFrames::ToEnd); }
+void TAlbEditDlg::StepButtonClick() { ShowMovedFrame(&album::MovieFrames::StepForward); }
+void TAlbEditDlg::BackButtonClick() { ShowMovedFrame(&album::MovieFrames::StepBack); }
 
 void TAlbEditDlg::CaptureButtonClick() {
   EmptyPreview();

@@ -104,6 +104,8 @@ class TAlbEditDlg : public QDialog {
   void EmptyPreview();
   bool LoadMovieFrame(const QString& path);
   void GrabPlayFrame();
+  // Stops playing, moves the movie's frame and shows it in the play area.
+  void ShowMovedFrame(bool (album::MovieFrames::*move)());
   void AddMovie(const QString& path, int position);
   void SetEditButtonsEnabled(bool enabled);
   void Warn(int textId);

@@ -28,6 +28,26 @@ constexpr PlayerButtonDef kPlayerButtons[] = {
 };
 }  // namespace
 
+void ShowMovieError(QWidget* owner, const QString& reason) {
+  os::MessageRequest r;
+  r.owner = owner;
+  r.text = reason;
+  r.caption = res::LoadStr(1);
+  r.icon = os::MsgIcon::Error;
+  os::Ui().MessageBox(r);
+}
+
+MoviePlayer CreateMoviePlayer(QObject* owner, QFrame* panel) {
+  MoviePlayer m;
+  m.player = new QMediaPlayer(owner);
+  m.audio = new QAudioOutput(owner);
+  m.player->setAudioOutput(m.audio);
+  m.video = new QVideoWidget(panel);
+  m.video->setGeometry(panel->contentsRect());
+  m.player->setVideoOutput(m.video);
+  return m;
+}
+
 TMovieDispForm::TMovieDispForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MovieDispForm"));
   os::ApplyLocaleFont(this);
@@ -82,12 +102,7 @@ QToolButton* TMovieDispForm::PlayerButton(const char* name) const {
 bool TMovieDispForm::OpenMovie() {
   album::MovieFrames frames;
   if (!frames.Open(MovieFile)) {
-    os::MessageRequest r;
-    r.owner = this;
-    r.text = frames.Error();
-    r.caption = res::LoadStr(1);
-    r.icon = os::MsgIcon::Error;
-    os::Ui().MessageBox(r);
+    ShowMovieError(this, frames.Error());
     return false;
   }
   opened_ = true;
@@ -101,13 +116,11 @@ bool TMovieDispForm::OpenMovie() {
 
 void TMovieDispForm::EnsurePlayer() {
   if (player_ != nullptr) return;
-  player_ = new QMediaPlayer(this);
-  audio_ = new QAudioOutput(this);
-  player_->setAudioOutput(audio_);
-  video_ = new QVideoWidget(PlayPanel);
-  video_->setGeometry(PlayPanel->contentsRect());
+  const MoviePlayer m = CreateMoviePlayer(this, PlayPanel);
+  player_ = m.player;
+  audio_ = m.audio;
+  video_ = m.video;
   video_->show();
-  player_->setVideoOutput(video_);
   player_->setSource(QUrl::fromLocalFile(MovieFile));
 }
 

@@ -11,6 +11,18 @@ class QMediaPlayer;
 class QToolButton;
 class QVideoWidget;
 
+// The decoder's reason a movie cannot be opened, in the error box.
+void ShowMovieError(QWidget* owner, const QString& reason);
+
+// A player with sound drawing into a video widget that covers the
+// contents of `panel`; all three owned by `owner`'s object tree.
+struct MoviePlayer {
+  QMediaPlayer* player = nullptr;
+  QAudioOutput* audio = nullptr;
+  QVideoWidget* video = nullptr;
+};
+MoviePlayer CreateMoviePlayer(QObject* owner, QFrame* panel);
+
 class TMovieDispForm : public QDialog {
   Q_OBJECT
 

@@ -63,25 +63,19 @@ void BM_DecodeFullSize(benchmark::State& state) {
   }
 }
 
-// Moving to the record: the strip shows all 50 thumbnails, none cached.
-void BM_StripFirstVisit(benchmark::State& state) {
+// Moving to the record: the strip shows all 50 thumbnails, none cached;
+// the pictures carry a camera's Exif thumbnail, or (NoExif) they do not
+// and each is decoded at thumbnail size.
+void StripFirstVisit(benchmark::State& state, const std::vector<album::AlbumEntry>& entries) {
   TAlbumStrip strip;
   for (auto _ : state) {
     album::SharedThumbnails().Clear();
-    strip.AlbumIndex.Show(1, g_dir, g_entries);
+    strip.AlbumIndex.Show(1, g_dir, entries);
     strip.AlbumIndex.SetDisplayMode(2);
   }
 }
-
-// The same without camera thumbnails: every picture decoded at thumbnail size.
-void BM_StripFirstVisitNoExif(benchmark::State& state) {
-  TAlbumStrip strip;
-  for (auto _ : state) {
-    album::SharedThumbnails().Clear();
-    strip.AlbumIndex.Show(1, g_dir, g_plain);
-    strip.AlbumIndex.SetDisplayMode(2);
-  }
-}
+void BM_StripFirstVisit(benchmark::State& state) { StripFirstVisit(state, g_entries); }
+void BM_StripFirstVisitNoExif(benchmark::State& state) { StripFirstVisit(state, g_plain); }
 
 // Stepping back to a record seen before: thumbnails from the cache.
 void BM_StripRevisit(benchmark::State& state) {

@@ -111,55 +111,55 @@ int Remove(const Arguments& a) {
 
 }  // namespace
 
-Verb AlbumListVerb() {
+namespace {
+
+// What the three album verbs share: the log book and the record's ID.
+Verb AlbumVerbOf(const char* word, const char* arguments, const char* what, int (*run)(const Arguments&)) {
   Verb v;
-  v.name = QStringLiteral("album list");
-  v.synopsis = QStringLiteral("album list [--logbook DIR] --id N");
-  v.help = QStringLiteral(
-      "Prints the album of record N, one line an entry, the fields separated\n"
-      "by a tab: the entry number from 1, the kind (1 picture, 2 movie), the\n"
-      "comment, the full path of the picture or movie, and the movie's capture\n"
-      "file in the record's VELM%04d.VID folder (empty for a picture). Only reads.\n"
-      "\n") + QString::fromLatin1(kLogbookHelp) + QString::fromLatin1(kIdHelp);
+  v.name = QStringLiteral("album ") + QLatin1String(word);
+  v.synopsis = QStringLiteral("album %1 [--logbook DIR] --id N%2").arg(QLatin1String(word), QLatin1String(arguments));
+  v.help = QString::fromLatin1(what) + QStringLiteral("\n") + QString::fromLatin1(kLogbookHelp) +
+           QString::fromLatin1(kIdHelp);
   v.optional = {QStringLiteral("--logbook")};
   v.required = {QStringLiteral("--id")};
-  v.run = List;
+  v.run = run;
   return v;
 }
 
+}  // namespace
+
+Verb AlbumListVerb() {
+  return AlbumVerbOf("list", "",
+                     "Prints the album of record N, one line an entry, the fields separated\n"
+                     "by a tab: the entry number from 1, the kind (1 picture, 2 movie), the\n"
+                     "comment, the full path of the picture or movie, and the movie's capture\n"
+                     "file in the record's VELM%04d.VID folder (empty for a picture). Only reads.\n",
+                     List);
+}
+
 Verb AlbumAddVerb() {
-  Verb v;
-  v.name = QStringLiteral("album add");
-  v.synopsis = QStringLiteral("album add [--logbook DIR] --id N FILE [--comment TEXT]");
-  v.help = QStringLiteral(
-      "Appends the picture or movie FILE to the album of record N, as the album\n"
-      "editor's Add does; a movie gets its capture from its first frame. Refused\n"
-      "(exit 1) for other file kinds, a full album of 50 entries, a record that\n"
-      "does not exist, or while Keldoran runs.\n"
-      "\n") + QString::fromLatin1(kLogbookHelp) + QString::fromLatin1(kIdHelp) +
-      QStringLiteral(
-          "  FILE     a .bmp, .jpg, .jpeg picture or an .avi, .mpg, .mpeg movie\n"
-          "  TEXT     the entry's comment, at most 20 characters (longer is cut)\n");
-  v.optional = {QStringLiteral("--logbook"), QStringLiteral("--comment")};
-  v.required = {QStringLiteral("--id")};
+  Verb v = AlbumVerbOf("add", " FILE [--comment TEXT]",
+                       "Appends the picture or movie FILE to the album of record N, as the album\n"
+                       "editor's Add does; a movie gets its capture from its first frame. Refused\n"
+                       "(exit 1) for other file kinds, a full album of 50 entries, a record that\n"
+                       "does not exist, or while Keldoran runs.\n",
+                       Add);
+  v.help += QStringLiteral(
+      "  FILE     a .bmp, .jpg, .jpeg picture or an .avi, .mpg, .mpeg movie\n"
+      "  TEXT     the entry's comment, at most 20 characters (longer is cut)\n");
+  v.optional << QStringLiteral("--comment");
   v.minPositional = 1;
   v.maxPositional = 1;
-  v.run = Add;
   return v;
 }
 
 Verb AlbumRemoveVerb() {
-  Verb v;
-  v.name = QStringLiteral("album remove");
-  v.synopsis = QStringLiteral("album remove [--logbook DIR] --id N --entry K");
-  v.help = QStringLiteral(
-      "Removes entry K (from 1, as album list numbers them) from the album of\n"
-      "record N. The picture or movie itself stays; so does a movie's capture\n"
-      "file, as with the album editor's Delete.\n"
-      "\n") + QString::fromLatin1(kLogbookHelp) + QString::fromLatin1(kIdHelp);
-  v.optional = {QStringLiteral("--logbook")};
-  v.required = {QStringLiteral("--id"), QStringLiteral("--entry")};
-  v.run = Remove;
+  Verb v = AlbumVerbOf("remove", " --entry K",
+                       "Removes entry K (from 1, as album list numbers them) from the album of\n"
+                       "record N. The picture or movie itself stays; so does a movie's capture\n"
+                       "file, as with the album editor's Delete.\n",
+                       Remove);
+  v.required << QStringLiteral("--entry");
   return v;
 }
 
