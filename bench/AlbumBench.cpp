@@ -77,6 +77,14 @@ void StripFirstVisit(benchmark::State& state, const std::vector<album::AlbumEntr
 void BM_StripFirstVisit(benchmark::State& state) { StripFirstVisit(state, g_entries); }
 void BM_StripFirstVisitNoExif(benchmark::State& state) { StripFirstVisit(state, g_plain); }
 
+// Reading a 50-entry album file through the profile library, as every
+// record change does before the strip is filled.
+void BM_ReadAlbum50(benchmark::State& state) {
+  const QString file = QDir(g_dir).filePath("VELM0001.ALB");
+  album::WriteAlbum(1, g_entries, file);
+  for (auto _ : state) benchmark::DoNotOptimize(album::ReadAlbum(1, file).size());
+}
+
 // Stepping back to a record seen before: thumbnails from the cache.
 void BM_StripRevisit(benchmark::State& state) {
   TAlbumStrip strip;
@@ -92,6 +100,7 @@ void BM_StripRevisit(benchmark::State& state) {
 BENCHMARK(BM_DecodeFullSize)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StripFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StripFirstVisitNoExif)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadAlbum50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripRevisit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

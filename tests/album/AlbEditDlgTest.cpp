@@ -153,6 +153,22 @@ TEST_F(AlbEditDlgTest, ACapturedFrameBecomesTheMoviesCaptureWhenLeavingIt) {
   EXPECT_EQ(dlg->height(), TAlbEditDlg::kCollapsedHeight);
 }
 
+TEST_F(AlbEditDlgTest, PlayingDisablesCaptureAndStoppingGrabsTheFrame) {
+  ASSERT_TRUE(test::MakeMovie(InProgram("long.avi"), 64, 48, 75));
+  dlg->AddEntry(0, 2, "", InProgram("long.avi"), "");
+  dlg->show();
+  Click(dlg->MovieShowButton);
+  Click(dlg->PlayButton);
+  EXPECT_FALSE(dlg->CaptureButton->isEnabled());
+  QTest::qWait(600);
+  Click(dlg->StopButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->CaptureButton->isEnabled(); }, 5000));
+  // A frame of the movie is shown where the player stopped.
+  const int frame = test::FrameNumberOf(dlg->PlayImage->pixmap().toImage());
+  EXPECT_GE(frame, 0);
+  EXPECT_LT(frame, 75);
+}
+
 TEST_F(AlbEditDlgTest, OkStoresTheCommentAndUpStepsBack) {
   Fill(2);
   Click(dlg->DownSpeedButton);
