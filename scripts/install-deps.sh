@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
   xdg-utils
+  libxml2-utils
 )
 
 missing=()

@@ -28,6 +28,9 @@ const std::vector<Verb>& Verbs() {
       tool::CheckVerb(),
       tool::HtmlVerb(),
       tool::AlbumListVerb(), tool::AlbumAddVerb(), tool::AlbumRemoveVerb(),
+      tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }

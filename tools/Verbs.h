@@ -12,5 +12,8 @@ Verb HtmlVerb();
 Verb AlbumListVerb();
 Verb AlbumAddVerb();
 Verb AlbumRemoveVerb();
+Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool
