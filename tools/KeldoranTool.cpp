@@ -28,6 +28,7 @@ const std::vector<Verb>& Verbs() {
       tool::CheckVerb(),
       tool::HtmlVerb(),
       tool::PrintVerb(),
+      tool::AlbumListVerb(), tool::AlbumAddVerb(), tool::AlbumRemoveVerb(),
       tool::PortVerb(),
       tool::UddfVerb(),
       tool::ImportUddfVerb(),
