@@ -124,6 +124,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Button("EditSpdBtn")->setEnabled(true);
   Item("Edit")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
+
+  // Record commands and help.
+  const auto item = [this](const char* name, void (TMainForm::*handler)()) {
+    QAction* action = Item(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item("Del", &TMainForm::DelClick);
+  item("Cont", &TMainForm::ContClick);
+  connect(LogGrid, &JournalGrid::DeleteKeyPressed, this, &TMainForm::DelClick);
+  connect(Item("Import"), &QAction::triggered, this, &TMainForm::ImportClick);
+  CreatingCommandBuilt("Import");
 }
 
 TMainForm::~TMainForm() = default;

@@ -47,6 +47,12 @@ class TMainForm : public QMainWindow {
   // Draws the journal's selected rows; until the grid offers a selection,
   // the current record.
   void GraphSpdBtnClick();
+  // Record commands (app/MainRecords.cpp): delete the selected records
+  // after asking, import journal packages until one is imported or the
+  // folder dialog is cancelled, and the help contents.
+  void DelClick();
+  void ImportClick();
+  void ContClick();
   // Bookmarks of the grid's selected rows, the current row added to them.
   std::vector<db::Bookmark> SelectedRecords();
   // Connects the graph window: the Graph command, and the print and HTML

@@ -113,10 +113,10 @@ TEST(MainForm, DetailPanelToggleKeepsButtonAndMenuInStep) {
 
 TEST(MainForm, CommandsNotYetAvailableAreDisabled) {
   TMainForm form;
-  for (const char* name : {"Del", "Import", "Serch", "Config"}) {
+  for (const char* name : {"Serch", "Config"}) {
     EXPECT_FALSE(form.Item(name)->isEnabled()) << name;
   }
-  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit"}) {
+  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit", "Del", "Cont"}) {
     EXPECT_TRUE(form.Item(name)->isEnabled()) << name;
   }
 }
