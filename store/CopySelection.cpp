@@ -23,8 +23,7 @@ void TVelmDataModule::CopySelection(const std::vector<db::Bookmark>& selected) {
         to.Write(staged, from.Read(LogTable));
       }
     }
-    if (TmpLogTable.TableName().isEmpty() || !TmpLogTable.Exists()) PrepareTmpLogTable();
-    TmpLogTable.Close();
+    PrepareTmpLogTable();
     TmpLogTable.EmptyTable();
     AppendAll(staged, TmpLogTable);
     TmpLogTable.Open();

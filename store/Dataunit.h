@@ -109,7 +109,7 @@ class TVelmDataModule : public QObject {
 
   // Record operations, each in a file of its own beside this one.
   //
-  // Fills the temporary journal (prepared in the work folder) with the
+  // Fills the temporary journal (prepared anew in the work folder) with the
   // journal records of `selected`, in that order (CopySelection.cpp).
   void CopySelection(const std::vector<db::Bookmark>& selected);
   // Appends every record of the temporary journal to the journal; 0, or -1
