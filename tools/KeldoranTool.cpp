@@ -27,6 +27,8 @@ const std::vector<Verb>& Verbs() {
       tool::DumpVerb(),
       tool::CheckVerb(),
       tool::HtmlVerb(),
+      tool::DeleteVerb(),
+      tool::ImportPackageVerb(),
   };
   return verbs;
 }

@@ -9,5 +9,7 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb DeleteVerb();
+Verb ImportPackageVerb();
 
 }  // namespace tool
