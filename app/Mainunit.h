@@ -41,8 +41,14 @@ class TMainForm : public QMainWindow {
   void ExitClick();
   void VersionClick();
   void LogClick();
+  void ConfigClick();
+  void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
+  // UDDF export of the selection or the journal, and UDDF import
+  // (app/MainUddf.cpp).
+  void UddfExportClick();
+  void UddfImportClick();
   void NewSpdBtnClick();
   void EditSpdBtnClick();
   // Shows or hides the detail panel; `fromMenu` when the menu item sent it.

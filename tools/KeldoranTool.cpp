@@ -29,6 +29,9 @@ const std::vector<Verb>& Verbs() {
       tool::HtmlVerb(),
       tool::DeleteVerb(),
       tool::ImportPackageVerb(),
+      tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }

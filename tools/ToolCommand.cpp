@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 #include "platform/db/DbError.h"
+#include "store/Dataunit.h"
 #include "tools/ConsoleServices.h"
 #include "tools/LogBook.h"
 
@@ -141,6 +143,39 @@ std::optional<std::vector<int>> ParseIdList(const QString& text) {
   }
   if (ids.empty()) return std::nullopt;
   return ids;
+}
+
+WritingSession::WritingSession() : guard_(QStringLiteral("KELDORANGRAPH")) { os::SetUi(&ui_); }
+
+WritingSession::~WritingSession() { os::SetUi(nullptr); }
+
+bool WritingSession::Lock(int& exitCode) {
+  if (guard_.Acquire()) return true;
+  exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
+                      .arg(os::WindowsFolder()),
+                  kExitUsage);
+  return false;
+}
+
+int ChangeLogBook(const Arguments& a, const std::function<int(TVelmDataModule&)>& work) {
+  int exitCode = kExitDone;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  try {
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() != 0 || session.Ui().Failed()) {
+      return Fail(QStringLiteral("the log book could not be opened (see above)"), kExitFailed);
+    }
+    if (!dm.EnsureProgramFolderSpace()) return kExitFailed;
+    exitCode = work(dm);
+    dm.VelmDataModuleDestroy();
+  } catch (const db::DbError& e) {
+    return Fail(QStringLiteral("the journal cannot be changed: %1").arg(e.Message()), kExitFailed);
+  } catch (const std::exception& e) {
+    return Fail(QString::fromLocal8Bit(e.what()), kExitFailed);
+  }
+  return exitCode;
 }
 
 }  // namespace tool

@@ -8,12 +8,17 @@
 // in tools/Verbs.h.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "platform/os/SingleInstance.h"
 #include "store/JournalRecord.h"
+#include "tools/ConsoleServices.h"
+
+class TVelmDataModule;
 
 namespace tool {
 
@@ -81,6 +86,31 @@ struct ReadLogBook {
   std::vector<JournalRecord> records;
 };
 std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode);
+
+// What a verb that changes the log book holds while it runs: the lock
+// Keldoran holds (the program and the tool must not write one log book at
+// the same time), and message boxes answered on the console.
+class WritingSession {
+ public:
+  WritingSession();
+  ~WritingSession();
+  WritingSession(const WritingSession&) = delete;
+  WritingSession& operator=(const WritingSession&) = delete;
+  // False after a message (exit code kExitUsage) while Keldoran runs.
+  bool Lock(int& exitCode);
+  console::ConsoleUi& Ui() { return ui_; }
+
+ private:
+  os::SingleInstance guard_;
+  console::ConsoleUi ui_;
+};
+
+// Opens the log book of --logbook's program folder for writing, as the
+// program does (Keldoran must not run meanwhile), runs `work` on its data
+// module and stores the numbering and settings as the program does at its
+// end. `work`'s exit code; kExitFailed after a message when the log book
+// cannot be opened or the journal cannot be changed.
+int ChangeLogBook(const Arguments& a, const std::function<int(TVelmDataModule&)>& work);
 
 // "3,5,12" as record numbers in the order given; nullopt when a part is no
 // number from 1 to 9999 or the list is empty.

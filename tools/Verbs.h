@@ -11,5 +11,8 @@ Verb CheckVerb();
 Verb HtmlVerb();
 Verb DeleteVerb();
 Verb ImportPackageVerb();
+Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool
