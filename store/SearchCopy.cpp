@@ -9,13 +9,16 @@ void TVelmDataModule::Search(const QString& statement) {
   LogQuery.SetSQL(statement);
   LogQuery.Prepare();
   LogTable.Close();
-  OpenSearchTable();
-  SearchLogTable.Close();
-  SearchLogTable.EmptyTable();
   try {
+    OpenSearchTable();
+    SearchLogTable.Close();
+    SearchLogTable.EmptyTable();
     AppendAll(LogQuery, SearchLogTable);
   } catch (...) {
+    // The journal is shown again as it was.
     LogQuery.Close();
+    LogTable.Open();
+    HideControlFields();
     throw;
   }
   LogQuery.Close();
@@ -31,12 +34,16 @@ void TVelmDataModule::DeleteInLogBook(int id) {
 
 void TVelmDataModule::ReturnToLogBook() {
   if (SearchReturnDatabase.isEmpty()) return;
+  // The order the results were shown in stays.
+  const QString index = LogTable.IndexName();
   LogTable.Close();
   SearchLogTable.Close();
+  LogTable.SetIndexName(QString());
   LogTable.SetDatabaseName(SearchReturnDatabase);
   LogTable.SetTableName(SearchReturnTable);
   SearchReturnDatabase.clear();
   SearchReturnTable.clear();
   LogTable.Open();
+  if (!index.isEmpty() && LogTable.IndexNames().contains(index, Qt::CaseInsensitive)) LogTable.SetIndexName(index);
   HideControlFields();
 }
