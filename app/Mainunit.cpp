@@ -142,6 +142,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   connect(LogGrid, &JournalGrid::DeleteKeyPressed, this, &TMainForm::DelClick);
   connect(Item("Import"), &QAction::triggered, this, &TMainForm::ImportClick);
   CreatingCommandBuilt("Import");
+
+  QAction* serch = Item("Serch");
+  serch->setCheckable(true);
+  serch->setEnabled(true);
+  connect(serch, &QAction::triggered, this, &TMainForm::SerchClick);
+  QToolButton* serchButton = Button("SerchSpdBtn");
+  serchButton->setEnabled(true);
+  connect(serchButton, &QToolButton::clicked, this, &TMainForm::SerchSpdBtnClick);
 }
 
 TMainForm::~TMainForm() = default;

@@ -62,6 +62,10 @@ class TMainForm : public QMainWindow {
   void DelClick();
   void ImportClick();
   void ContClick();
+  // Search mode (app/MainSearch.cpp): the Search button enters it through
+  // the search dialog and leaves it; the menu item flips the button first.
+  void SerchClick();
+  void SerchSpdBtnClick();
   // Bookmarks of the grid's selected rows, the current row added to them.
   std::vector<db::Bookmark> SelectedRecords();
   // The HTML dialog over the selected records (app/MainOutput.cpp).

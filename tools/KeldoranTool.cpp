@@ -29,6 +29,7 @@ const std::vector<Verb>& Verbs() {
       tool::HtmlVerb(),
       tool::DeleteVerb(),
       tool::ImportPackageVerb(),
+      tool::SearchVerb(),
       tool::PortVerb(),
       tool::UddfVerb(),
       tool::ImportUddfVerb(),

@@ -11,6 +11,7 @@ Verb CheckVerb();
 Verb HtmlVerb();
 Verb DeleteVerb();
 Verb ImportPackageVerb();
+Verb SearchVerb();
 Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();
