@@ -30,6 +30,7 @@ const std::vector<Verb>& Verbs() {
       tool::DeleteVerb(),
       tool::ImportPackageVerb(),
       tool::SearchVerb(),
+      tool::PrintVerb(),
       tool::PortVerb(),
       tool::UddfVerb(),
       tool::ImportUddfVerb(),

@@ -12,6 +12,7 @@ Verb HtmlVerb();
 Verb DeleteVerb();
 Verb ImportPackageVerb();
 Verb SearchVerb();
+Verb PrintVerb();
 Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();
