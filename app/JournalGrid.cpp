@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include "app/JournalGridModel.h"
 
@@ -100,4 +101,13 @@ int JournalGrid::SelectedRowCount() const {
 void JournalGrid::SetSelectedColumn(int column) {
   selectedColumn_ = std::max(0, column);
   FollowCursor();
+}
+
+void JournalGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit DeleteKeyPressed();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }

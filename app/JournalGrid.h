@@ -31,9 +31,12 @@ class JournalGrid : public QTableView {
   void CellClicked();
   // A column title was clicked.
   void TitleClicked(int column);
+  // The Delete key was pressed in the grid.
+  void DeleteKeyPressed();
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FollowCursor();

@@ -36,20 +36,7 @@ bool TMainForm::PrepareOutputSelection(html::SelectionGraphs& graphs) {
   }
 
   // The selected records, in selection order, into the selection table.
-  db::Table& log = dm.LogTable;
-  const db::Bookmark position = log.GetBookmark();
-  dm.PrepareTmpLogTable();
-  dm.TmpLogTable.EmptyTable();
-  dm.TmpLogTable.Open();
-  const journal::FieldMap fields(log);
-  log.DisableControls();
-  for (const db::Bookmark& mark : selected) {
-    if (!log.BookmarkValid(mark)) continue;
-    log.GotoBookmark(mark);
-    journal::AppendRecord(dm.TmpLogTable, fields.Read(log));
-  }
-  if (log.BookmarkValid(position)) log.GotoBookmark(position);
-  log.EnableControls();
+  dm.CopySelection(selected);
 
   // Dives of both unit kinds are drawn in the one the user picks.
   int unit = html::SelectionUnit(dm.TmpLogTable, 0);

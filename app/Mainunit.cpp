@@ -143,6 +143,26 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Button("PrintSpdBtn")->setEnabled(true);
   Item("Print")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
+
+  // Record commands and help.
+  const auto item = [this](const char* name, void (TMainForm::*handler)()) {
+    QAction* action = Item(name);
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item("Del", &TMainForm::DelClick);
+  item("Cont", &TMainForm::ContClick);
+  connect(LogGrid, &JournalGrid::DeleteKeyPressed, this, &TMainForm::DelClick);
+  connect(Item("Import"), &QAction::triggered, this, &TMainForm::ImportClick);
+  CreatingCommandBuilt("Import");
+
+  QAction* serch = Item("Serch");
+  serch->setCheckable(true);
+  serch->setEnabled(true);
+  connect(serch, &QAction::triggered, this, &TMainForm::SerchClick);
+  QToolButton* serchButton = Button("SerchSpdBtn");
+  serchButton->setEnabled(true);
+  connect(serchButton, &QToolButton::clicked, this, &TMainForm::SerchSpdBtnClick);
 }
 
 TMainForm::~TMainForm() = default;

@@ -57,6 +57,16 @@ class TMainForm : public QMainWindow {
   // Draws the journal's selected rows; until the grid offers a selection,
   // the current record.
   void GraphSpdBtnClick();
+  // Record commands (app/MainRecords.cpp): delete the selected records
+  // after asking, import journal packages until one is imported or the
+  // folder dialog is cancelled, and the help contents.
+  void DelClick();
+  void ImportClick();
+  void ContClick();
+  // Search mode (app/MainSearch.cpp): the Search button enters it through
+  // the search dialog and leaves it; the menu item flips the button first.
+  void SerchClick();
+  void SerchSpdBtnClick();
   // Bookmarks of the grid's selected rows, the current row added to them.
   std::vector<db::Bookmark> SelectedRecords();
   // The HTML dialog over the selected records (app/MainOutput.cpp).

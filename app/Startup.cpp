@@ -16,6 +16,7 @@
 #include "platform/os/UiServices.h"
 #include "platform/os/WindowPlacement.h"
 #include "resources/Pictures.h"
+#include "resources/Strings.h"
 #include "store/Dataunit.h"
 #include "watchlink/Dipeunit.h"
 
@@ -43,6 +44,20 @@ int RunKeldoran(QApplication& app, const StartOptions& options) {
     if (exitCode != 0) return exitCode;
     TDipeForm dipeForm;
     DipeForm = &dipeForm;
+    // Record operations report their progress in the same window.
+    {
+      auto token = std::make_shared<int>(-1);
+      dataModule.Progress.show = [&dipeForm, token](int captionId, int lineId, int bar) {
+        *token = dipeForm.ShowProgress(res::LoadStr(captionId), res::LoadStr(lineId), QString(), bar, QString());
+      };
+      dataModule.Progress.update = [&dipeForm, token](int lineId, int bar) {
+        dipeForm.UpdateProgress(QString(), res::LoadStr(lineId), QString(), bar, QString(), *token);
+      };
+      dataModule.Progress.hide = [&dipeForm, token] {
+        dipeForm.HideProgress(*token);
+        *token = -1;
+      };
+    }
     TGraphForm graphForm;
     GraphForm = &graphForm;
     mainForm.AttachGraphForm(&graphForm);

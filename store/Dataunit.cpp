@@ -224,6 +224,14 @@ void TVelmDataModule::SaveSettings() {
 void TVelmDataModule::VelmDataModuleDestroy() {
   if (TakeMainPlacement) MainPlacement = TakeMainPlacement();
 
+  // Search results shown: the journal goes back to the log book first.
+  if (SearchMode != 0) {
+    try {
+      ReturnToLogBook();
+    } catch (const db::DbError&) {
+      // The mirror is written from the log book all the same.
+    }
+  }
   WriteCsvFile();
 
   VelmWindowPlacement main = ToVelm(MainPlacement);

@@ -5,6 +5,7 @@
 // components.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -106,6 +107,49 @@ class TVelmDataModule : public QObject {
   // looked up once.
   bool ReadCsvRecord(db::Table& table, const char* record, const csv::Columns* columns = nullptr);
 
+  // Record operations, each in a file of its own beside this one.
+  //
+  // Fills the temporary journal (prepared anew in the work folder) with the
+  // journal records of `selected`, in that order (CopySelection.cpp).
+  void CopySelection(const std::vector<db::Bookmark>& selected);
+  // Appends every record of the temporary journal to the journal; 0, or -1
+  // when the journal refused them (a number it has already), nothing added.
+  int AppendTmpLogTable();
+  // Imports the journal package in `folder` (PackageImport.cpp): its
+  // records get fresh numbers, their profiles, album files and capture
+  // folders follow them, and the mirror is written. 0; -11 after message
+  // 1862 when the folder holds no "logtable.csv"; -15 after a message when
+  // the import was refused or failed, the log book then as it was.
+  int ImportPackage(const QString& folder);
+  // Copies the records a Local SQL SELECT finds in the journal into the
+  // search result table (SearchCopy.cpp). The journal is closed.
+  void Search(const QString& statement);
+  // In search mode: deletes the record numbered `id` from the log book the
+  // journal returns to; outside search mode nothing.
+  void DeleteInLogBook(int id);
+  // Points the journal back at the log book remembered when search mode
+  // was entered and opens it (shutdown, leaving search mode).
+  void ReturnToLogBook();
+  // Deletes the records of `selected` from the journal with their profile,
+  // album file and capture folder (and, in search mode, from the log book),
+  // then writes the mirror (RecordDelete.cpp). Returns the records deleted.
+  int DeleteSelectedRecords(const std::vector<db::Bookmark>& selected);
+
+  // What long record operations tell the progress window: show (caption and
+  // first line by string number, bar 0-100), update, hide. Unset parts show
+  // nothing.
+  struct ProgressHooks {
+    std::function<void(int captionId, int lineId, int bar)> show;
+    std::function<void(int lineId, int bar)> update;
+    std::function<void()> hide;
+  };
+  ProgressHooks Progress;
+
+  // While the journal shows search results: the folder and table name of
+  // the log book it returns to. Empty outside search mode.
+  QString SearchReturnDatabase;
+  QString SearchReturnTable;
+
   // The graph work tables (ProfileTables.cpp). A load sequence: reset the
   // extremes, load slots 1.. n, scale the axes.
   void ResetExtremes();
@@ -179,6 +223,9 @@ class TVelmDataModule : public QObject {
   // Appends every record of `source` to `destination` with the batch move,
   // which is left in its copying mode without a source.
   void AppendAll(db::DataSet& source, db::Table& destination);
+  // Writes `table` from its first record on to the mirror; false when
+  // the file could not be written.
+  bool WriteMirror(db::Table& table);
   void ReadSettingsFile();
   void CreateFolders();
   void ReadSettings();

@@ -20,24 +20,31 @@ QString TVelmDataModule::CsvPath() const {
 }
 
 int TVelmDataModule::WriteCsvFile() {
-  if (!LogTable.Active()) return 0;  // no journal open: the mirror stays as it is
-  LogTable.DisableControls();
-  const db::Bookmark mark = LogTable.RecordCount() > 0 ? LogTable.GetBookmark() : db::Bookmark{};
   bool ok = false;
-  try {
-    const csv::Columns columns(LogTable);
-    LogTable.First();
-    ok = csv::WriteFile(CsvPath(), [this, &columns](char* record) {
-      if (LogTable.Eof()) return false;
-      columns.Encode(LogTable, record);
-      LogTable.Next();
-      return true;
-    });
-  } catch (const db::DbError&) {
-    ok = false;
+  if (!SearchReturnDatabase.isEmpty()) {
+    // The journal shows search results: the mirror is the log book's own
+    // journal, read in the order the results are shown in.
+    try {
+      db::Table book;
+      book.SetDatabaseName(SearchReturnDatabase);
+      book.SetTableName(SearchReturnTable);
+      book.SetReadOnly(true);
+      book.Open();
+      const QString index = LogTable.IndexName();
+      if (!index.isEmpty() && book.IndexNames().contains(index, Qt::CaseInsensitive))
+        book.SetIndexName(index);
+      ok = WriteMirror(book);
+    } catch (const db::DbError&) {
+      ok = false;
+    }
+  } else {
+    if (!LogTable.Active()) return 0;  // no journal open: the mirror stays as it is
+    LogTable.DisableControls();
+    const db::Bookmark mark = LogTable.RecordCount() > 0 ? LogTable.GetBookmark() : db::Bookmark{};
+    ok = WriteMirror(LogTable);
+    if (mark.serial != 0 && LogTable.BookmarkValid(mark)) LogTable.GotoBookmark(mark);
+    LogTable.EnableControls();
   }
-  if (mark.serial != 0 && LogTable.BookmarkValid(mark)) LogTable.GotoBookmark(mark);
-  LogTable.EnableControls();
   if (!ok) {
     // The previous mirror is still in place; the user must know that this
     // one was not written.
@@ -45,6 +52,21 @@ int TVelmDataModule::WriteCsvFile() {
     return -1;
   }
   return 0;
+}
+
+bool TVelmDataModule::WriteMirror(db::Table& table) {
+  try {
+    const csv::Columns columns(table);
+    table.First();
+    return csv::WriteFile(CsvPath(), [&table, &columns](char* record) {
+      if (table.Eof()) return false;
+      columns.Encode(table, record);
+      table.Next();
+      return true;
+    });
+  } catch (const db::DbError&) {
+    return false;
+  }
 }
 
 void TVelmDataModule::RebuildFromCsv() {

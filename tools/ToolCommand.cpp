@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 #include "platform/db/DbError.h"
+#include "store/Dataunit.h"
 #include "tools/ConsoleServices.h"
 #include "tools/LogBook.h"
 
@@ -153,6 +155,27 @@ bool WritingSession::Lock(int& exitCode) {
                       .arg(os::WindowsFolder()),
                   kExitUsage);
   return false;
+}
+
+int ChangeLogBook(const Arguments& a, const std::function<int(TVelmDataModule&)>& work) {
+  int exitCode = kExitDone;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  try {
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() != 0 || session.Ui().Failed()) {
+      return Fail(QStringLiteral("the log book could not be opened (see above)"), kExitFailed);
+    }
+    if (!dm.EnsureProgramFolderSpace()) return kExitFailed;
+    exitCode = work(dm);
+    dm.VelmDataModuleDestroy();
+  } catch (const db::DbError& e) {
+    return Fail(QStringLiteral("the journal cannot be changed: %1").arg(e.Message()), kExitFailed);
+  } catch (const std::exception& e) {
+    return Fail(QString::fromLocal8Bit(e.what()), kExitFailed);
+  }
+  return exitCode;
 }
 
 }  // namespace tool

@@ -8,6 +8,7 @@
 // in tools/Verbs.h.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,8 @@
 #include "platform/os/SingleInstance.h"
 #include "store/JournalRecord.h"
 #include "tools/ConsoleServices.h"
+
+class TVelmDataModule;
 
 namespace tool {
 
@@ -101,6 +104,13 @@ class WritingSession {
   os::SingleInstance guard_;
   console::ConsoleUi ui_;
 };
+
+// Opens the log book of --logbook's program folder for writing, as the
+// program does (Keldoran must not run meanwhile), runs `work` on its data
+// module and stores the numbering and settings as the program does at its
+// end. `work`'s exit code; kExitFailed after a message when the log book
+// cannot be opened or the journal cannot be changed.
+int ChangeLogBook(const Arguments& a, const std::function<int(TVelmDataModule&)>& work);
 
 // "3,5,12" as record numbers in the order given; nullopt when a part is no
 // number from 1 to 9999 or the list is empty.

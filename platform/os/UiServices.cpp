@@ -1,5 +1,7 @@
 #include "platform/os/UiServices.h"
 
+#include "platform/os/HelpWindow.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -95,10 +97,8 @@ class QtUiServices final : public UiServices {
     return ShellOpen(path) ? 42 : 5;
   }
 
-  void ShowHelp(const QString& helpFile, int /*context*/) override {
-    // The help is one document; there is no per-context viewer on this
-    // platform, so every context opens it at its start.
-    if (QFileInfo::exists(helpFile)) ShellOpen(helpFile);
+  void ShowHelp(const QString& helpFile, int context) override {
+    TheHelpWindow().ShowContext(helpFile, context);
   }
 
   int ShowModal(QDialog& dialog) override { return dialog.exec(); }

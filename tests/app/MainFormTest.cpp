@@ -120,12 +120,9 @@ TEST(MainForm, DetailPanelToggleKeepsButtonAndMenuInStep) {
   EXPECT_FALSE(button->isChecked());
 }
 
-TEST(MainForm, CommandsNotYetAvailableAreDisabled) {
+TEST(MainForm, CommandsWhoseWindowsExistAreEnabled) {
   TMainForm form;
-  for (const char* name : {"Del", "Import", "Serch"}) {
-    EXPECT_FALSE(form.Item(name)->isEnabled()) << name;
-  }
-  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit", "Config", "User"}) {
+  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit", "Config", "User", "Del", "Cont", "Serch"}) {
     EXPECT_TRUE(form.Item(name)->isEnabled()) << name;
   }
 }

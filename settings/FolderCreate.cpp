@@ -1,0 +1,52 @@
+#include "settings/FolderCreate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace folders {
+
+CreateOutcome CreateFolderPath(const QString& typed) {
+  const QString path = QDir::cleanPath(QDir::fromNativeSeparators(typed));
+  const QFileInfo info(path);
+  if (info.exists()) return info.isDir() ? CreateOutcome::Existed : CreateOutcome::Failed;
+  const int cut = path.lastIndexOf(u'/');
+  if (cut > 0) {
+    const QString parent = path.left(cut);
+    if (CreateFolderPath(parent) == CreateOutcome::Failed) return CreateOutcome::Failed;
+  }
+  return QDir().mkdir(path) ? CreateOutcome::Created : CreateOutcome::Failed;
+}
+
+QString MarkerFile(int purpose) {
+  switch (purpose) {
+    case kWindowsPredecessor: return QStringLiteral("USERSET.LST");
+    case kDosPredecessor: return QStringLiteral("ZEPGRPH.COF");
+    default: return QString();
+  }
+}
+
+int MarkerCaption(int purpose) {
+  switch (purpose) {
+    case kWindowsPredecessor: return 180;  // "Data exchange from Orvane for Windows"
+    case kDosPredecessor: return 181;      // "Data exchange from Orvane for DOS"
+    default: return 0;
+  }
+}
+
+bool HoldsMarker(const QString& folder, int purpose) {
+  const QString marker = MarkerFile(purpose);
+  return marker.isEmpty() || QFileInfo(QDir(folder).filePath(marker)).isFile();
+}
+
+int HelpContext(int purpose, bool createEnabled) {
+  if (!createEnabled) return 3023;
+  switch (purpose) {
+    case kEnvironment: return 3005;
+    case kExport: return 3022;
+    case kWindowsPredecessor:
+    case kDosPredecessor: return 3024;
+    default: return 3023;
+  }
+}
+
+}  // namespace folders
