@@ -7,11 +7,11 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "album/AlbumFiles.h"
 #include "html/DummyGraph.h"
 #include "platform/os/Codec.h"
 #include "platform/os/Formats.h"
 #include "platform/os/SaveFile.h"
-#include "profile_library/velm.h"
 #include "resources/Strings.h"
 
 namespace html {
@@ -300,21 +300,9 @@ QString EscapeHtml(const QString& text) {
 
 std::vector<AlbumImage> ReadAlbumImages(int id, const QString& logBookFolder) {
   std::vector<AlbumImage> images;
-  const int count = get_album_prof_int(id, "List", "Count", 10, nullptr);
-  const QString captures = logBookFolder + QString::asprintf("/VELM%04d.VID", id);
-  for (int i = 0; i < count; ++i) {
-    char path[261] = {};
-    get_album_prof_idx_data(id, "List", i + 1, sizeof path, path, nullptr);
-    VelmAlbumData data{};
-    const bool known = get_album_prof_data(id, path, &data, nullptr) == 1;
-    data.Comment[sizeof data.Comment - 1] = '\0';
-    data.Capture[sizeof data.Capture - 1] = '\0';
-    AlbumImage image;
-    image.comment = known ? os::FromAnsi(data.Comment, static_cast<qsizetype>(qstrlen(data.Comment))) : QString();
-    const QString capture = os::FromAnsi(data.Capture, static_cast<qsizetype>(qstrlen(data.Capture)));
-    image.image = known && data.Kind == 2 ? captures + u'/' + capture
-                                          : QString::fromLocal8Bit(path);
-    images.push_back(std::move(image));
+  for (const album::AlbumEntry& entry : album::ReadAlbum(id)) {
+    images.push_back({entry.kind == album::kMovie ? album::CapturePath(logBookFolder, id, entry.capture) : entry.path,
+                      entry.comment});
   }
   return images;
 }

@@ -41,7 +41,8 @@ struct AlbumImage {
   QString image;
   QString comment;
 };
-// A record's album read from its album file in `logBookFolder`.
+// A record's album (its album file in the log book) as the page shows it: a
+// movie by its capture in the record's capture folder of `logBookFolder`.
 std::vector<AlbumImage> ReadAlbumImages(int id, const QString& logBookFolder);
 
 // Copies `source` into `folder` under the first free name of `pattern`

@@ -1,10 +1,11 @@
 #include "settings/Setunit.h"
 
+#include "settings/Dirselectunit.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,18 +34,17 @@ constexpr int kHelpContext = 3005;
 constexpr int kUnitWidth = 10;
 constexpr int kLogBookPurpose = 1;
 
-// Until the program's own folder chooser takes over: the platform's folder
-// dialog, shown through the UI services.
-std::optional<QString> PlatformFolderChooser(QWidget* owner, int, const QString& start) {
-  QFileDialog dialog(owner, res::LoadStr(151), start);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (os::ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+// The program's folder chooser, started in `start` for `purpose`.
+std::optional<QString> ProgramFolderChooser(QWidget* owner, int purpose, const QString& start) {
+  TDirSelectForm chooser(owner);
+  chooser.SetDirectory(start);
+  chooser.SetPurpose(purpose);
+  if (os::ShowModal(chooser) != QDialog::Accepted) return std::nullopt;
+  return chooser.Directory();
 }
 
 TConfDlg::FolderChooser& Chooser() {
-  static TConfDlg::FolderChooser chooser = PlatformFolderChooser;
+  static TConfDlg::FolderChooser chooser = ProgramFolderChooser;
   return chooser;
 }
 
@@ -56,7 +56,7 @@ TConfDlg::DeviceLister& Lister() {
 }  // namespace
 
 void TConfDlg::SetFolderChooser(FolderChooser chooser) {
-  Chooser() = chooser ? std::move(chooser) : FolderChooser(PlatformFolderChooser);
+  Chooser() = chooser ? std::move(chooser) : FolderChooser(ProgramFolderChooser);
 }
 
 void TConfDlg::SetDeviceLister(DeviceLister lister) {

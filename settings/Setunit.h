@@ -24,7 +24,8 @@ class TConfDlg : public QDialog {
   // The folder chooser behind Browse: owner, purpose code, start folder;
   // the chosen folder, or nothing when cancelled.
   using FolderChooser = std::function<std::optional<QString>(QWidget*, int, const QString&)>;
-  static void SetFolderChooser(FolderChooser chooser);  // empty: the default one
+  // Empty: the program's own folder chooser (TDirSelectForm).
+  static void SetFolderChooser(FolderChooser chooser);
   // The serial devices the system reports (replaceable for tests).
   using DeviceLister = std::function<QStringList()>;
   static void SetDeviceLister(DeviceLister lister);

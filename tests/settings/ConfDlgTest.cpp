@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "settings/Dirselectunit.h"
 #include "store/Dataunit.h"
 #include "store/Velm.h"
 #include "tests/support/ScriptedUi.h"
@@ -164,6 +165,33 @@ TEST_F(ConfDlgTest, BrowseStartsInTheTypedFolderOrTheLogBookAndCancelChangesNoth
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(dm.LogBookFolder, before);
   EXPECT_NE(dm.WeightUnit, "stone");
+}
+
+}  // namespace
+
+namespace {
+
+// Browse shows the program's own folder chooser for the environment's
+// purpose, started in the typed folder, and takes the folder it ends in.
+TEST_F(ConfDlgTest, BrowseShowsTheProgramsFolderChooser) {
+  QDir().mkpath(InProgram("typed"));
+  QDir().mkpath(InProgram("picked"));
+  int purpose = -1;
+  QString start;
+  ui.OnModal([&](QDialog& dialog) {
+    auto* chooser = dynamic_cast<TDirSelectForm*>(&dialog);
+    if (chooser == nullptr) return int(QDialog::Rejected);
+    purpose = chooser->Purpose();
+    start = chooser->Directory();
+    chooser->SetDirectory(InProgram("picked"));
+    return int(QDialog::Accepted);
+  });
+  TConfDlg dlg;
+  dlg.LogPathEdit->setText(InProgram("typed"));
+  QTest::mouseClick(dlg.RefButton, Qt::LeftButton);
+  EXPECT_EQ(purpose, 1);
+  EXPECT_EQ(QDir::cleanPath(start), InProgram("typed"));
+  EXPECT_EQ(dlg.LogPathEdit->text(), QDir::toNativeSeparators(InProgram("picked")));
 }
 
 }  // namespace
