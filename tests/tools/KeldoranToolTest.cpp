@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <cstring>
 #include <map>
 
@@ -493,3 +494,27 @@ TEST_F(KeldoranToolTest, DecodeOfAnImageWithoutValidHeaderLeavesTheProfileFileAl
 }
 
 }  // namespace
+
+// Scripts find the verbs in the tool's usage; each one explains itself on
+// --help, on standard output, and touches nothing.
+TEST_F(KeldoranToolTest, EveryListedVerbAnswersHelpWithItsUsage) {
+  const ToolRun all = Tool({QStringLiteral("--help")});
+  ASSERT_EQ(all.code, 0);
+  QStringList verbs;
+  const QRegularExpression usageLine(QStringLiteral("^ *(?:usage: )?keldoran-tool ([a-z-]+(?: [a-z-]+)?)"));
+  for (const QString& line : all.out.split(u'\n')) {
+    const auto m = usageLine.match(line);
+    if (m.hasMatch()) verbs << m.captured(1);
+  }
+  ASSERT_GE(verbs.size(), 4) << all.out.toStdString();
+  for (const QString& verb : verbs) {
+    SCOPED_TRACE(verb.toStdString());
+    QStringList args = verb.split(u' ');
+    args << QStringLiteral("--help");
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: keldoran-tool ") + verb)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
+  EXPECT_TRUE(QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
