@@ -1,5 +1,6 @@
 // keldoran-tool receive --logbook DIR --port DEVICE: one download from the
 // watch into the log book, through the receive dialog's Start steps.
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 
@@ -35,12 +36,21 @@ int Receive(const Arguments& a) {
   if (!EnterProgramFolder(a.Value(QStringLiteral("--logbook")), exitCode)) return exitCode;
   const QString device = a.Value(QStringLiteral("--port"));
 
-  // The program and the tool must not write one log book at the same time.
+  // The program and the tool must not write one log book at the same time:
+  // the guard of the Windows folder here, the lock of the log-book folder
+  // itself when the data module is created.
   os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  if (!guard.Acquire()) {
-    return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                    .arg(os::WindowsFolder()),
-                kExitUsage);
+  switch (guard.Lock()) {
+    case os::LockState::Held:
+      break;
+    case os::LockState::InUse:
+      return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
+                      .arg(os::WindowsFolder()),
+                  kExitUsage);
+    case os::LockState::Failed:
+      return Fail(QStringLiteral("the lock file %1 cannot be created: %2")
+                      .arg(QDir::toNativeSeparators(guard.LockFilePath()), guard.FailureText()),
+                  kExitFailed);
   }
 
   console::ConsoleUi ui;

@@ -129,7 +129,9 @@ TEST_F(StartupTest, TheLogBookOfARunningKeldoranIsRefusedToAnotherWindowsFolder)
   qputenv("KELDORAN_WINDIR", otherWindows.path().toLocal8Bit());
   set_prof_path("Config", "Log Dir", QFile::encodeName(InProgram("LOG")).constData(),
                 "KELDORAN.INI");
-  EXPECT_EQ(RunKeldoran(*qApp), 1);
+  StartOptions options;
+  options.onRunning = [](TMainForm& form) { form.ExitClick(); };  // it must not get this far
+  EXPECT_EQ(RunKeldoran(*qApp, options), 1);
   EXPECT_EQ(ui.MessageIds(), std::vector<int>({5080}));
 
   first->terminate();
@@ -150,7 +152,9 @@ TEST_F(StartupTest, AStartEndedByTheExceptionBoxEndsWithCode1) {
   // A journal name that can be neither opened nor created.
   ASSERT_TRUE(QDir(ProgramFolder()).mkdir("LOG"));
   ASSERT_TRUE(QFile::link(QStringLiteral("LOG.DB"), InProgram("LOG/LOG.DB")));
-  EXPECT_EQ(RunKeldoran(*qApp), 1);
+  StartOptions options;
+  options.onRunning = [](TMainForm& form) { form.ExitClick(); };  // it must not get this far
+  EXPECT_EQ(RunKeldoran(*qApp, options), 1);
   ASSERT_FALSE(ui.Messages().empty());
   EXPECT_EQ(ui.Messages().back().icon, os::MsgIcon::Error);
 }
