@@ -20,7 +20,8 @@ namespace html {
 namespace {
 
 constexpr int kSlots = store::kGraphSlots;
-constexpr int kFromWatch = 1;  // "WatchData" of a record with a watch profile
+// "WatchData" of a record whose profile came from the watch.
+constexpr int kFromWatch = 1;
 
 // Series order, which is also the legend's: depth 1, water 1, spacer 2,
 // depth 2, water 2, spacer 3, ... so a blank row parts the dives.
@@ -111,8 +112,7 @@ void TDummyGraph::PrepareChart() {
   GraphConf& conf = dm_.Graph;
   QString gradient = conf.GradFile;
   if ((conf.Flags & GraphConf::Gradient) && (gradient.isEmpty() || !QFile::exists(gradient))) {
-    gradient = dm_.WorkFolder + QStringLiteral("/Grad.BMP");
-    graph::GradientImage(conf.GradStartColor, conf.GradEndColor).save(gradient, "BMP");
+    gradient = graph::WriteGradientBitmap(dm_.WorkFolder, conf.GradStartColor, conf.GradEndColor);
   }
   QString picture = conf.ImageFile;
   graph::ApplyConfToChart(conf, DummyChart, picture, gradient);
@@ -122,11 +122,11 @@ void TDummyGraph::PrepareChart() {
   }
 }
 
-void TDummyGraph::Draw(const store::WorkRows& depth, const store::WorkRows& water, int slot) {
-  chart::Series& d = DummyChart.series[DepthSeries(slot)];
+void TDummyGraph::Draw(const store::WorkRows& depth, const store::WorkRows& water, int line) {
+  chart::Series& d = DummyChart.series[DepthSeries(line)];
   d.data = graph::SeriesPoints(depth);
   d.active = true;
-  chart::Series& w = DummyChart.series[WaterSeries(slot)];
+  chart::Series& w = DummyChart.series[WaterSeries(line)];
   w.data = graph::SeriesPoints(water);
   w.active = true;
 }
@@ -143,29 +143,35 @@ bool TDummyGraph::Save(const QString& path, int width, int height) const {
   return file.open(QIODevice::WriteOnly) && image.save(&file, "JPG") && os::CommitComplete(file);
 }
 
+int TDummyGraph::SlotOf(int row, int& withProfile, bool fromWatch) const {
+  if (!RecordSlots.empty()) {
+    return row < static_cast<int>(RecordSlots.size()) ? RecordSlots[static_cast<std::size_t>(row)] : 0;
+  }
+  return fromWatch ? ++withProfile : 0;
+}
+
 void TDummyGraph::RenderRecordGraphs(const QString& folder) {
   PrepareChart();
   DummyChart.legendVisible = false;
   db::Table& selection = dm_.TmpLogTable;
   const journal::FieldMap fields(selection);
-  int table = 0;  // work tables are numbered over the dives with profile only
+  int withProfile = 0;
   int n = 1;
   for (selection.First(); !selection.Eof() && n <= kSlots; selection.Next(), ++n) {
     const QString path = GraphImagePath(folder, n);
-    if (selection.Fields(fields.Index(81)).AsInteger() != kFromWatch) {  // "WatchData"
-      QFile::remove(path);
+    const bool fromWatch = selection.Fields(fields.Index(81)).AsInteger() == kFromWatch;  // "WatchData"
+    const int slot = SlotOf(n - 1, withProfile, fromWatch);
+    if (slot == 0) {
+      QFile::remove(path);  // no profile: no image
       continue;
     }
     if (QFile::exists(path)) continue;
-    db::Table& depthTable = dm_.DepthTable[static_cast<std::size_t>(table + 1)];
-    db::Table& waterTable = dm_.WaterTable[static_cast<std::size_t>(table + 1)];
-    const store::WorkRows depth = ReadWorkRows(depthTable);
-    const store::WorkRows water = ReadWorkRows(waterTable);
+    const store::WorkRows depth = ReadWorkRows(dm_.DepthTable[static_cast<std::size_t>(slot)]);
+    const store::WorkRows water = ReadWorkRows(dm_.WaterTable[static_cast<std::size_t>(slot)]);
     Draw(depth, water, 0);
     const int span = ImageTimeSpan(static_cast<int>(depth.seconds.size()), static_cast<int>(water.seconds.size()));
-    store::ApplyAxisPlan(ImageAxes(ExtremesAt(dm_.MaxMin, table), span, GraphMode), DummyChart);
+    store::ApplyAxisPlan(ImageAxes(ExtremesAt(dm_.MaxMin, slot - 1), span, GraphMode), DummyChart);
     Save(path, kRecordImageWidth, kRecordImageHeight);
-    ++table;
   }
   selection.First();
 }
@@ -177,24 +183,25 @@ void TDummyGraph::RenderOverlayGraph(const QString& folder) {
   DummyChart.legendVisible = true;
   db::Table& selection = dm_.TmpLogTable;
   const journal::FieldMap fields(selection);
-  int slot = 0;
-  int table = 0;
+  int series = 0;
+  int withProfile = 0;
   int span = 0;
-  int records = 0;
-  for (selection.First(); !selection.Eof() && records < kSlots; selection.Next(), ++records) {
-    if (selection.Fields(fields.Index(81)).AsInteger() != kFromWatch) continue;  // "WatchData"
-    ++table;
-    const store::WorkRows depth = ReadWorkRows(dm_.DepthTable[static_cast<std::size_t>(table)]);
+  int row = 0;
+  for (selection.First(); !selection.Eof() && row < kSlots; selection.Next(), ++row) {
+    const bool fromWatch = selection.Fields(fields.Index(81)).AsInteger() == kFromWatch;  // "WatchData"
+    const int slot = SlotOf(row, withProfile, fromWatch);
+    if (slot == 0) continue;
+    const store::WorkRows depth = ReadWorkRows(dm_.DepthTable[static_cast<std::size_t>(slot)]);
     if (depth.seconds.empty()) continue;
-    const store::WorkRows water = ReadWorkRows(dm_.WaterTable[static_cast<std::size_t>(table)]);
-    if (slot > 0) DummyChart.series[SpacerSeries(slot)].active = true;
-    Draw(depth, water, slot);
+    const store::WorkRows water = ReadWorkRows(dm_.WaterTable[static_cast<std::size_t>(slot)]);
+    if (series > 0) DummyChart.series[SpacerSeries(series)].active = true;
+    Draw(depth, water, series);
     const JournalRecord record = fields.Read(selection);
-    DummyChart.series[DepthSeries(slot)].title = record.Date ? fmt::DateToStr(*record.Date) : QString();
-    DummyChart.series[WaterSeries(slot)].title = QStringLiteral("No.") + record.No;
+    DummyChart.series[DepthSeries(series)].title = record.Date ? fmt::DateToStr(*record.Date) : QString();
+    DummyChart.series[WaterSeries(series)].title = QStringLiteral("No.") + record.No;
     span = std::max(span, ImageTimeSpan(static_cast<int>(depth.seconds.size()),
                                         static_cast<int>(water.seconds.size())));
-    ++slot;
+    ++series;
   }
   selection.First();
   store::ApplyAxisPlan(ImageAxes(ExtremesAt(dm_.MaxMin, dm_.MaxMin.count), span, GraphMode), DummyChart);

@@ -13,6 +13,7 @@
 //   "VELMGR00.JPG"               700 x 350, every dive overlaid, with legend
 // An image that exists already is not drawn again.
 #include <QString>
+#include <vector>
 
 #include "platform/chart/Chart.h"
 #include "store/AxisScale.h"
@@ -53,6 +54,11 @@ class TDummyGraph {
 
   // 1 metres, 2 feet: the units of the prepared work tables.
   int GraphMode = 1;
+  // The work slot of each selection record as the graph preparation loaded
+  // it (0: none). Without it, the records with a watch profile are taken
+  // to fill slots 1, 2, ... in order, which holds only while every such
+  // record's profile file could be read.
+  std::vector<int> RecordSlots;
   chart::Chart DummyChart;
 
   // One image per selection record (at most 8) with profile data.
@@ -63,7 +69,10 @@ class TDummyGraph {
 
  private:
   void PrepareChart();
-  void Draw(const store::WorkRows& depth, const store::WorkRows& water, int slot);
+  void Draw(const store::WorkRows& depth, const store::WorkRows& water, int line);
+  // The work slot of the selection's `row`-th record (0-based), counting
+  // `withProfile` records with a watch profile before it; 0 for none.
+  int SlotOf(int row, int& withProfile, bool fromWatch) const;
   bool Save(const QString& path, int width, int height) const;
 
   TVelmDataModule& dm_;

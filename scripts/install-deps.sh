@@ -13,6 +13,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-dejavu-core xvfb xauth x11-utils socat poppler-utils
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
+  libxml2-utils
 )
 
 missing=()

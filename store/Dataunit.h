@@ -64,7 +64,8 @@ class TVelmDataModule : public QObject {
   // Takes the lock of the log-book folder, so that no second program (a
   // Keldoran with another Windows folder, keldoran-tool) writes the same
   // journal. Held until the destruction handler has written everything
-  // back, the data module ends, or another folder is locked.
+  // back, the data module ends, or another folder is locked. Locking the
+  // folder held already succeeds at once.
   // False after a message: 5080 when another process holds it, 5081 with
   // the system's reason when the lock file cannot be made.
   bool LockLogBookFolder();

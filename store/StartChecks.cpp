@@ -3,6 +3,7 @@
 // read.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/os/SingleInstance.h"
 #include "profile_library/velm.h"
@@ -33,6 +34,13 @@ void TVelmDataModule::ShowMessageDetail(int textId, const QString& detail) const
 }
 
 bool TVelmDataModule::LockLogBookFolder() {
+  // The folder held already (under whatever spelling) stays held.
+  const QString canonical = QFileInfo(LogBookFolder).canonicalFilePath();
+  if (logBookLock_ && !canonical.isEmpty() &&
+      QFileInfo(logBookLock_->LockFilePath()).canonicalPath() == canonical) {
+    return true;
+  }
+  // The new lock is taken before the one held is given up.
   auto lock = std::make_unique<os::SingleInstance>(LogBookFolder, kLogBookLockName);
   switch (lock->Lock()) {
     case os::LockState::Held:

@@ -1,4 +1,4 @@
-// keldoran-tool check --logbook DIR: do the journal, its CSV mirror and the
+// keldoran-tool check [--logbook DIR]: do the journal, its CSV mirror and the
 // dive files agree?
 #include <QDir>
 
@@ -32,15 +32,13 @@ int Check(const Arguments& a) {
 Verb CheckVerb() {
   Verb v;
   v.name = QStringLiteral("check");
-  v.synopsis = QStringLiteral("check --logbook DIR");
+  v.synopsis = QStringLiteral("check [--logbook DIR]");
   v.help = QStringLiteral(
       "Compares the journal with logtable.csv and with the profile, album and\n"
       "capture files, and lists every mismatch. Only reads.\n"
-      "\n"
-      "  DIR      the program folder Keldoran runs in\n"
-      "\n"
-      "Exit codes: 0 consistent, 1 mismatches found, 2 bad arguments or no log book.\n");
-  v.required = {QStringLiteral("--logbook")};
+      "\n") + QString::fromLatin1(kLogbookHelp) +
+      QStringLiteral("\nExit codes: 0 consistent, 1 mismatches found, 2 bad arguments or no log book.\n");
+  v.optional = {QStringLiteral("--logbook")};
   v.run = Check;
   return v;
 }

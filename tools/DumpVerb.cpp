@@ -1,4 +1,4 @@
-// keldoran-tool dump --logbook DIR: the journal as text, one line a record.
+// keldoran-tool dump [--logbook DIR]: the journal as text, one line a record.
 #include "tools/ConsoleServices.h"
 #include "tools/LogBook.h"
 #include "tools/Verbs.h"
@@ -20,13 +20,12 @@ int Dump(const Arguments& a) {
 Verb DumpVerb() {
   Verb v;
   v.name = QStringLiteral("dump");
-  v.synopsis = QStringLiteral("dump --logbook DIR");
+  v.synopsis = QStringLiteral("dump [--logbook DIR]");
   v.help = QStringLiteral(
       "Prints the journal: a header line of the field names, then one\n"
       "tab-separated line a record in \"ID\" order. Only reads.\n"
-      "\n"
-      "  DIR      the program folder Keldoran runs in\n");
-  v.required = {QStringLiteral("--logbook")};
+      "\n") + QString::fromLatin1(kLogbookHelp);
+  v.optional = {QStringLiteral("--logbook")};
   v.run = Dump;
   return v;
 }

@@ -2,14 +2,15 @@
 // code. Each verb lives in a file of its own (tools/<Name>Verb.cpp) and is
 // listed once in Verbs() below; `keldoran-tool VERB --help` prints its usage.
 //
-// DIR, where a verb takes --logbook, is the program folder Keldoran runs in;
+// DIR, where a verb takes --logbook, is the program folder Keldoran runs in
+// (without the option, the one the launcher keldoran uses);
 // KELDORAN.INI is read from the Windows folder ($KELDORAN_WINDIR, else the
 // per-user configuration folder) and names the log-book folder, as for the
 // program.
 //
 // Exit codes: 0 done (check: consistent), 1 the work failed (check:
 // mismatches found), 2 bad arguments or nothing to work on.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "tools/ConsoleServices.h"
@@ -25,6 +26,10 @@ const std::vector<Verb>& Verbs() {
       tool::ReceiveVerb(),
       tool::DumpVerb(),
       tool::CheckVerb(),
+      tool::HtmlVerb(),
+      tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }
@@ -48,7 +53,8 @@ QString UsageOf(const QString& group) {
   lines += QStringLiteral(
       "\n"
       "keldoran-tool VERB --help tells what a verb does and what its arguments mean.\n"
-      "DIR, where a verb takes --logbook, is the program folder Keldoran runs in.\n"
+      "DIR, where a verb takes --logbook, is the program folder Keldoran runs in;\n"
+      "without --logbook, the one the launcher keldoran uses, ~/.local/share/keldoran.\n"
       "\n"
       "Exit codes: 0 done (check: consistent), 1 failed (check: mismatches),\n"
       "2 bad arguments or no log book.\n");
@@ -74,8 +80,10 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietQt);
-  QCoreApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
+  // Graph images and pages are drawn without a window: no display is used.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = QGuiApplication::arguments();
   const QString first = args.value(1);
   if (IsHelp(first)) {
     std::fputs(UsageOf(QString()).toUtf8().constData(), stdout);

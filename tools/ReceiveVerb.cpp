@@ -1,13 +1,11 @@
-// keldoran-tool receive --logbook DIR --port DEVICE: one download from the
+// keldoran-tool receive [--logbook DIR] --port DEVICE: one download from the
 // watch into the log book, through the receive dialog's Start steps.
-#include <QDir>
 #include <QFileInfo>
 #include <exception>
 
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPort.h"
-#include "platform/os/SingleInstance.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
@@ -33,31 +31,15 @@ int PortNumberOf(const QString& device) {
 
 int Receive(const Arguments& a) {
   int exitCode = kExitDone;
-  if (!EnterProgramFolder(a.Value(QStringLiteral("--logbook")), exitCode)) return exitCode;
+  // A download may be the first use of the default folder, as a start of
+  // the program through the launcher may be.
+  if (!a.Has(QStringLiteral("--logbook")) && !MakeDefaultProgramFolder(exitCode)) return exitCode;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
   const QString device = a.Value(QStringLiteral("--port"));
 
-  // The program and the tool must not write one log book at the same time:
-  // the guard of the Windows folder here, the lock of the log-book folder
-  // itself when the data module is created.
-  os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  switch (guard.Lock()) {
-    case os::LockState::Held:
-      break;
-    case os::LockState::InUse:
-      return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                      .arg(os::WindowsFolder()),
-                  kExitUsage);
-    case os::LockState::Failed:
-      return Fail(QStringLiteral("the lock file %1 cannot be created: %2")
-                      .arg(QDir::toNativeSeparators(guard.LockFilePath()), guard.FailureText()),
-                  kExitFailed);
-  }
-
-  console::ConsoleUi ui;
-  os::SetUi(&ui);
-  struct Restore {
-    ~Restore() { os::SetUi(nullptr); }
-  } restore;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  console::ConsoleUi& ui = session.Ui();
 
   try {
     TVelmDataModule dataModule;
@@ -121,16 +103,19 @@ int Receive(const Arguments& a) {
 Verb ReceiveVerb() {
   Verb v;
   v.name = QStringLiteral("receive");
-  v.synopsis = QStringLiteral("receive --logbook DIR --port DEVICE");
+  v.synopsis = QStringLiteral("receive [--logbook DIR] --port DEVICE");
   v.help = QStringLiteral(
       "One download from the watch into the log book, as the receive dialog's\n"
       "Start does; then the journal's logtable.csv is written again.\n"
       "\n"
       "  DIR      the program folder Keldoran runs in (its log book is the folder\n"
-      "           KELDORAN.INI names in Log Dir, else DIR/LOG)\n"
+      "           KELDORAN.INI names in Log Dir, else DIR/LOG); without --logbook\n"
+      "           the one the launcher keldoran uses, $XDG_DATA_HOME/keldoran, by\n"
+      "           default ~/.local/share/keldoran, created when missing\n"
       "  DEVICE   a serial device or pseudo-terminal, or COM1 to COM3 as set in\n"
       "           KELDORAN.INI [Ports]\n");
-  v.required = {QStringLiteral("--logbook"), QStringLiteral("--port")};
+  v.required = {QStringLiteral("--port")};
+  v.optional = {QStringLiteral("--logbook")};
   v.run = Receive;
   return v;
 }

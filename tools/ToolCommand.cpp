@@ -71,6 +71,35 @@ std::optional<Arguments> Parse(const Verb& verb, const QStringList& words, int& 
   return a;
 }
 
+QString DefaultProgramFolder() {
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is invalid and ignored, as by the launcher.
+  if (!QDir::isAbsolutePath(data)) data = QDir::homePath() + QStringLiteral("/.local/share");
+  return QDir::cleanPath(data + QStringLiteral("/keldoran"));
+}
+
+QString ProgramFolderOption(const Arguments& a) {
+  return a.Value(QStringLiteral("--logbook"), DefaultProgramFolder());
+}
+
+const char* const kLogbookHelp =
+    "  DIR      the program folder Keldoran runs in; without --logbook the one\n"
+    "           the launcher keldoran uses, $XDG_DATA_HOME/keldoran, by default\n"
+    "           ~/.local/share/keldoran\n";
+
+bool MakeDefaultProgramFolder(int& exitCode) {
+  const QString folder = DefaultProgramFolder();
+  const QString data = QFileInfo(folder).path();
+  if (!QFileInfo(data).isDir() && QDir().mkpath(data)) {
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  if (!QDir().mkpath(folder)) {
+    exitCode = Fail(QStringLiteral("cannot create the folder %1").arg(folder), kExitUsage);
+    return false;
+  }
+  return true;
+}
+
 bool EnterProgramFolder(const QString& dir, int& exitCode) {
   if (!QFileInfo(dir).isDir()) {
     exitCode = Fail(QStringLiteral("no log book: the folder %1 does not exist").arg(dir), kExitUsage);
@@ -84,7 +113,7 @@ bool EnterProgramFolder(const QString& dir, int& exitCode) {
 }
 
 std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode) {
-  if (!EnterProgramFolder(a.Value(QStringLiteral("--logbook")), exitCode)) return std::nullopt;
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return std::nullopt;
   ReadLogBook book;
   book.folder = logbook::LogBookFolderOf(QDir::currentPath());
   if (!QFileInfo::exists(QDir(book.folder).filePath(QStringLiteral("LOG.DB")))) {
@@ -112,6 +141,29 @@ std::optional<std::vector<int>> ParseIdList(const QString& text) {
   }
   if (ids.empty()) return std::nullopt;
   return ids;
+}
+
+WritingSession::WritingSession() : guard_(QStringLiteral("KELDORANGRAPH")) { os::SetUi(&ui_); }
+
+WritingSession::~WritingSession() { os::SetUi(nullptr); }
+
+bool WritingSession::Lock(int& exitCode) {
+  switch (guard_.Lock()) {
+    case os::LockState::Held:
+      return true;
+    case os::LockState::InUse:
+      exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
+                          .arg(os::WindowsFolder()),
+                      kExitUsage);
+      return false;
+    case os::LockState::Failed:
+      // No running Keldoran: a folder the lock file cannot be made in.
+      exitCode = Fail(QStringLiteral("the lock file %1 cannot be created: %2")
+                          .arg(QDir::toNativeSeparators(guard_.LockFilePath()), guard_.FailureText()),
+                      kExitFailed);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace tool

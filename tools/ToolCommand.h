@@ -13,7 +13,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/os/SingleInstance.h"
 #include "store/JournalRecord.h"
+#include "tools/ConsoleServices.h"
 
 namespace tool {
 
@@ -57,6 +59,19 @@ int Fail(const QString& problem, int code);
 // The same, followed by the verb's usage, and kExitUsage.
 int UsageError(const Verb& verb, const QString& problem);
 
+// The program folder the installed launcher `keldoran` starts Keldoran in:
+// $XDG_DATA_HOME/keldoran when XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/keldoran. Verbs use it when --logbook is left out.
+QString DefaultProgramFolder();
+// --logbook's folder, else the default one.
+QString ProgramFolderOption(const Arguments& a);
+// Creates the default program folder when it is missing, as the launcher
+// does (a new data folder private to the user). False after a message (exit
+// code kExitUsage) when it cannot be made.
+bool MakeDefaultProgramFolder(int& exitCode);
+// The text verbs put beside DIR in their help.
+extern const char* const kLogbookHelp;
+
 // The program folder made current, as the program runs in it. False after
 // a message (exit code kExitUsage) when `dir` is no folder.
 bool EnterProgramFolder(const QString& dir, int& exitCode);
@@ -68,6 +83,26 @@ struct ReadLogBook {
   std::vector<JournalRecord> records;
 };
 std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode);
+
+// What a verb that changes the log book holds while it runs: the lock
+// Keldoran holds (the program and the tool must not write one log book at
+// the same time), and message boxes answered on the console.
+class WritingSession {
+ public:
+  WritingSession();
+  ~WritingSession();
+  WritingSession(const WritingSession&) = delete;
+  WritingSession& operator=(const WritingSession&) = delete;
+  // False after a message: exit code kExitUsage while Keldoran runs,
+  // kExitFailed when the guard's lock file cannot be made. The log-book
+  // folder itself is locked when the verb creates the data module.
+  bool Lock(int& exitCode);
+  console::ConsoleUi& Ui() { return ui_; }
+
+ private:
+  os::SingleInstance guard_;
+  console::ConsoleUi ui_;
+};
 
 // "3,5,12" as record numbers in the order given; nullopt when a part is no
 // number from 1 to 9999 or the list is empty.

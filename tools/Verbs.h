@@ -8,5 +8,9 @@ Verb DecodeVerb();
 Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
+Verb HtmlVerb();
+Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "html/DummyGraph.h"
+#include "html/SelectionGraphs.h"
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
@@ -86,13 +87,7 @@ class DummyGraphTest : public test::TestFolders {
   }
 
   // The graph preparation: every dive with profile into the next slot.
-  void Prepare() {
-    dm.ResetExtremes();
-    int slot = 0;
-    for (dm.TmpLogTable.First(); !dm.TmpLogTable.Eof(); dm.TmpLogTable.Next()) {
-      if (dm.LoadProfile(dm.TmpLogTable, slot + 1, store::kMetric).result != store::kNoProfile) ++slot;
-    }
-  }
+  html::SelectionGraphs Prepare() { return html::PrepareSelectionGraphs(dm, dm.TmpLogTable, store::kMetric); }
 
   TVelmDataModule dm;
   QString out;
@@ -167,6 +162,43 @@ TEST_F(DummyGraphTest, TheOverlayDrawsEveryDiveOnceWithItsLegend) {
   test::WriteAll(html::GraphImagePath(out, 0), "kept");
   graph.RenderOverlayGraph(out);
   EXPECT_EQ(test::ReadAll(html::GraphImagePath(out, 0)), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+// A record that claims a watch profile whose file is gone takes no slot;
+// the records after it keep their own dives.
+TEST_F(DummyGraphTest, ARecordWhoseProfileFileIsMissingTakesNoImageAndNoOtherDive) {
+  AddRecord(1, "2001/08/15", 30);
+  AddRecord(2, "2001/08/16", 10);
+  AddRecord(3, "2001/08/17", 25);
+  QFile::remove(dm.ProfilePath(2));
+  const html::SelectionGraphs prepared = Prepare();
+  EXPECT_EQ(prepared.result, store::kMetric);
+  EXPECT_EQ(prepared.recordSlots, (std::vector<int>{1, 0, 2}));
+
+  html::TDummyGraph graph(dm);
+  graph.RecordSlots = prepared.recordSlots;
+  graph.RenderRecordGraphs(out);
+
+  EXPECT_FALSE(QFileInfo::exists(html::GraphImagePath(out, 2)));
+  const QImage third(html::GraphImagePath(out, 3));
+  ASSERT_EQ(third.size(), QSize(600, 300));
+  EXPECT_LT(RightmostRed(third), RightmostRed(QImage(html::GraphImagePath(out, 1))) - 40);
+}
+
+TEST_F(DummyGraphTest, ASelectionWithoutProfilesHasNothingToDrawAndMixedUnitsTakeTheChosenOne) {
+  AddRecord(1, "2001/08/15", 0);
+  EXPECT_EQ(Prepare().result, store::kNoProfile);
+  JournalRecord feet;
+  feet.ID = 2;
+  feet.Mode = store::kImperial;
+  journal::AppendRecord(dm.TmpLogTable, feet);
+  EXPECT_EQ(html::SelectionUnit(dm.TmpLogTable, store::kImperial), store::kImperial);
+  EXPECT_EQ(html::SelectionUnit(dm.TmpLogTable, store::kMetric), store::kMetric);
+  EXPECT_EQ(dm.TmpLogTable.RecNo(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cstring>
 #include <map>
 
@@ -72,6 +73,8 @@ class KeldoranToolTest : public test::TestFolders {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     env.insert(QStringLiteral("KELDORAN_WINDIR"),
                windowsFolder_.isEmpty() ? WindowsFolder() : windowsFolder_);
+    // Without --logbook the tool works in the launcher's folder in here.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KELDORAN_BIN_DIR "/keldoran-tool"), args);
     ToolRun r;
@@ -88,6 +91,9 @@ class KeldoranToolTest : public test::TestFolders {
 
   // The Windows folder the tool is started with, when not the test's own.
   QString windowsFolder_;
+
+  // The program folder the launcher keldoran would start Keldoran in.
+  QString LauncherFolder() const { return dataHome_.filePath(QStringLiteral("keldoran")); }
 
   QStringList Book(const char* command) {
     return {QString::fromLatin1(command), QStringLiteral("--logbook"), ProgramFolder()};
@@ -125,6 +131,9 @@ class KeldoranToolTest : public test::TestFolders {
     test::WriteAll(dm.ProfilePath(1), "M,2001,5,12,2,10,4,9,10,48,30,1,35,125,212,52,1\n\n005\n125\n\n212\n");
     dm.VelmDataModuleDestroy();
   }
+
+ private:
+  QTemporaryDir dataHome_;
 };
 
 // ---- receive, dump, check together -------------------------------------
@@ -169,6 +178,35 @@ TEST_F(KeldoranToolTest, ReceiveAddsARecordThatDumpShowsAndCheckAccepts) {
             "01:35:00\t00:00:20\t\t\t\t\t\t\t\t\t\tCamera\tNikonos\t\t\t\t\t\t\t\t1");
 
   const ToolRun check = Tool(Book("check"));
+  EXPECT_EQ(check.code, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.endsWith("result: consistent, 1 record(s)\n")) << check.out.toStdString();
+}
+
+// Without --logbook the tool works where the installed launcher starts the
+// program: reading verbs never create that folder, a download does.
+TEST_F(KeldoranToolTest, WithoutLogbookTheVerbsUseTheLaunchersProgramFolder) {
+  const QString folder = LauncherFolder();
+  for (const char* command : {"dump", "check"}) {
+    const ToolRun r = Tool({QString::fromLatin1(command)});
+    EXPECT_EQ(r.code, 2) << command;
+    EXPECT_TRUE(r.err.startsWith("keldoran-tool: no log book: the folder " + folder + " does not exist"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << command;
+  }
+
+  WriteImage(test::Memory(test::Header{}, {5, 12}, {215}));
+  test::Simulator sim(ProgramFolder(), {"--image", InProgram("memory.bin")});
+  ASSERT_TRUE(sim.Ready());
+  const ToolRun receive = Tool({"receive", "--port", sim.Link()});
+  ASSERT_EQ(receive.code, 0) << receive.err.toStdString();
+  EXPECT_TRUE(receive.out.startsWith("log book: " + folder + "/LOG\n")) << receive.out.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + "/LOG/VELM0001.LOG"));
+  EXPECT_TRUE(QFileInfo(folder + "/USERCONF").isDir());
+
+  const ToolRun dump = Tool({"dump"});
+  EXPECT_EQ(dump.code, 0) << dump.err.toStdString();
+  EXPECT_EQ(dump.out.count(u'\n'), 2) << dump.out.toStdString();
+  const ToolRun check = Tool({"check"});
   EXPECT_EQ(check.code, 0) << check.out.toStdString();
   EXPECT_TRUE(check.out.endsWith("result: consistent, 1 record(s)\n")) << check.out.toStdString();
 }
@@ -470,7 +508,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"no_command", {}, "no command given"},
         ErrorCase{"unknown_command", {"frobnicate"}, "unknown command frobnicate"},
-        ErrorCase{"no_log_book_option", {"dump"}, "dump needs --logbook"},
         ErrorCase{"option_without_value", {"check", "--logbook"}, "--logbook needs a value"},
         ErrorCase{"option_of_another_command", {"check", "--logbook", "@", "--port", "COM1"},
                   "check takes no option --port"},
@@ -551,3 +588,31 @@ TEST_F(KeldoranToolTest, EveryListedVerbAnswersHelpWithItsUsage) {
   }
   EXPECT_TRUE(QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+namespace {
+
+TEST_F(KeldoranToolTest, PortChoosesThePortInUseAndTheDeviceBehindIt) {
+  const ToolRun set = Tool({"port", "2", "/dev/ttyUSB9"});
+  ASSERT_EQ(set.code, 0) << set.err.toStdString();
+  const QStringList lines = set.out.split(u'\n');
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[1], "* COM2 /dev/ttyUSB9");
+  EXPECT_TRUE(lines[0].startsWith("  COM1 "));
+  EXPECT_TRUE(lines[3].startsWith("serial devices found: "));
+  EXPECT_EQ(velmq::GetProfInt("Config", "Serial Port"), 2);
+  EXPECT_EQ(velmq::GetProfPath("Ports", "COM2").value_or(""), "/dev/ttyUSB9");
+  EXPECT_FALSE(velmq::GetProfPath("Ports", "COM1"));  // untouched ports follow the default
+
+  const ToolRun show = Tool({"port"});
+  EXPECT_EQ(show.code, 0);
+  EXPECT_EQ(show.out.section(u'\n', 0, 2), set.out.section(u'\n', 0, 2));
+
+  for (const char* bad : {"4", "x"}) {
+    const ToolRun r = Tool({"port", bad});
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_TRUE(r.err.contains("no port number")) << r.err.toStdString();
+  }
+  EXPECT_EQ(velmq::GetProfInt("Config", "Serial Port"), 2);
+}
+
+}  // namespace
