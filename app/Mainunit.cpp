@@ -129,6 +129,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("HTMLSpdBtn", "HTML", &TMainForm::HTMLSpdBtnClick);
   Button("HTMLSpdBtn")->setEnabled(true);
   Item("HTML")->setEnabled(true);
+  attach("PrintSpdBtn", "Print", &TMainForm::PrintSpdBtnClick);
+  Button("PrintSpdBtn")->setEnabled(true);
+  Item("Print")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 }
 

@@ -60,6 +60,8 @@ class TMainForm : public QMainWindow {
   std::vector<db::Bookmark> SelectedRecords();
   // The HTML dialog over the selected records (app/MainOutput.cpp).
   void HTMLSpdBtnClick();
+  // The print dialog over the selected records (app/MainOutput.cpp).
+  void PrintSpdBtnClick();
   // What the HTML and print commands do first: the free-space check, the
   // selected records (at most 8) copied into the selection table and their
   // graphs prepared. False when the command stops (after its message).

@@ -9,6 +9,7 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb PrintVerb();
 Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();

@@ -85,7 +85,7 @@ TEST_F(UddfVerbTest, HelpAndRefusals) {
   for (const char* verb : {"uddf", "import-uddf"}) {
     const test::ToolRun help = Tool({verb, "--help"});
     EXPECT_EQ(help.code, 0) << verb;
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: keldoran-tool %1 --logbook DIR").arg(QLatin1String(verb))))
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: keldoran-tool %1 [--logbook DIR]").arg(QLatin1String(verb))))
         << help.out.toStdString();
   }
   struct Case {
