@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <exception>
@@ -20,9 +21,38 @@
 #include "store/Dataunit.h"
 #include "watchlink/Dipeunit.h"
 
+namespace {
+
+constexpr int kCaption = 1;       // "KELDORAN GRAPH 2"
+constexpr int kNoLockFile = 5081;  // "The lock file cannot be created"
+
+// The guard could not be made (a Windows folder that cannot be written):
+// that is no second instance, and the user must hear why nothing starts.
+void ReportGuardFailure(const os::SingleInstance& guard) {
+  os::MessageRequest r;
+  r.textId = kNoLockFile;
+  r.captionId = kCaption;
+  r.text = res::LoadStr(kNoLockFile) + QStringLiteral("\n\n%1: %2").arg(
+                                           QDir::toNativeSeparators(guard.LockFilePath()),
+                                           guard.FailureText());
+  r.caption = res::LoadStr(kCaption);
+  r.icon = os::MsgIcon::Warning;
+  os::Ui().MessageBox(r);
+}
+
+}  // namespace
+
 int RunKeldoran(QApplication& app, const StartOptions& options) {
   os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  if (!guard.Acquire()) return 0;  // another Keldoran runs: leave without a word
+  switch (guard.Lock()) {
+    case os::LockState::Held:
+      break;
+    case os::LockState::InUse:
+      return 0;  // another Keldoran runs: leave without a word
+    case os::LockState::Failed:
+      ReportGuardFailure(guard);
+      return 1;
+  }
 
   QApplication::setApplicationName(QStringLiteral("KELDORAN"));
   QApplication::setWindowIcon(res::LoadIcon("KELDORAN_ICON"));
@@ -73,7 +103,9 @@ int RunKeldoran(QApplication& app, const StartOptions& options) {
 
     dataModule.VelmDataModuleDestroy();
   } catch (const std::exception& e) {
+    // The start (or the orderly end) did not finish: that is a failure.
     ShowExceptionBox(QString::fromLocal8Bit(e.what()));
+    exitCode = 1;
   }
   return exitCode;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velm {
@@ -63,14 +64,26 @@ std::string DecodeValue(std::string_view raw) {
 
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {
   std::error_code ec;
+  const auto status = std::filesystem::status(path_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;  // a new file
+  // Anything else that is not a plain, readable file of a sensible size is
+  // left alone (a FIFO would not even let an open return).
+  readable_ = false;
+  if (ec || status.type() != std::filesystem::file_type::regular) return;
   const auto size = std::filesystem::file_size(path_, ec);
   if (ec || size > kMaxFileSize) return;
   std::ifstream in(path_, std::ios::binary);
+  if (!in.is_open()) return;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines_.push_back(std::move(line));
   }
+  if (in.bad()) {
+    lines_.clear();
+    return;
+  }
+  readable_ = true;
 }
 
 std::optional<ProfileFile::Range> ProfileFile::FindSection(std::string_view section) const {
@@ -137,6 +150,7 @@ void ProfileFile::RemoveSection(std::string_view section) {
 }
 
 bool ProfileFile::Save() const {
+  if (!readable_) return false;
   std::error_code ec;
   if (path_.has_parent_path() && !std::filesystem::is_directory(path_.parent_path(), ec)) {
     return false;
@@ -145,7 +159,9 @@ bool ProfileFile::Save() const {
   {
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) return false;
-    bool ok = true;
+    // The new file gets the permissions of the one it replaces.
+    struct stat old {};
+    bool ok = ::stat(path_.c_str(), &old) != 0 || ::fchmod(fileno(f), old.st_mode & 07777) == 0;
     for (const std::string& line : lines_) {
       ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size() &&
            std::fwrite("\r\n", 1, 2, f) == 2;

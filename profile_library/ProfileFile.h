@@ -9,7 +9,11 @@
 //   - every other line (comments, blank lines, foreign keys) is kept;
 //   - the file is written completely under a temporary name and renamed
 //     into place, so a failed write never leaves half a file.
-// A file that cannot be read, or holds garbage, reads as empty.
+// A missing file, or one that holds garbage, reads as empty. A file that is
+// there but cannot be read (no permission, not a regular file, larger than
+// any profile file of ours, a read error) also reads as empty, but is never
+// written: what it holds is unknown, so replacing it could lose it. A
+// rewrite keeps the file's permissions.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,9 +31,12 @@ class ProfileFile {
   void RemoveKey(std::string_view section, std::string_view key);
   void RemoveSection(std::string_view section);
 
-  // Writes the file; false when it could not be written (the old file then
-  // stays as it was).
+  // Writes the file; false when it could not be written, or was there but
+  // could not be read (the old file then stays as it was).
   bool Save() const;
+
+  // False when the file is there but could not be read.
+  bool Readable() const { return readable_; }
 
  private:
   struct Range {
@@ -41,6 +48,7 @@ class ProfileFile {
 
   std::filesystem::path path_;
   std::vector<std::string> lines_;
+  bool readable_ = true;
 };
 
 // Hex text of raw bytes and back; used for binary records in profile files.

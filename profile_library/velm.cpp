@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "profile_library/ProfileFile.h"
 
@@ -79,6 +80,7 @@ std::optional<fs::path> UconfFile(const char* name) {
   return *folder / name;
 }
 
+constexpr const char* kIniName = "KELDORAN.INI";
 constexpr const char* kUconfStore = "USERCONF.INI";
 constexpr const char* kCounterStore = "LOGCOUNT.INI";
 constexpr const char* kPlacementStore = "PLACES.INI";
@@ -258,6 +260,25 @@ int path_uconf_dir(char* out) {
   }
   CopyOut(folder->string(), kPathSize, out);
   return 1;
+}
+
+int get_unreadable_store(int index, int size, char* out) {
+  CopyOut(std::string(), size, out);
+  std::vector<fs::path> stores{ProfilePath(kIniName)};
+  if (const auto folder = UconfFolder()) {
+    for (const char* name : {kUconfStore, kCounterStore, kPlacementStore, kGraphStore}) {
+      stores.push_back(*folder / name);
+    }
+  }
+  int found = 0;
+  for (const fs::path& store : stores) {
+    if (ProfileFile(store).Readable()) continue;
+    if (++found == index) {
+      CopyOut(store.string(), size, out);
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int get_log_int(const char* section, const char* key, int radix) {

@@ -99,6 +99,11 @@ VELM_API int get_uconf_index_data(const char* section, int index, int size, char
 VELM_API int set_uconf_index_data(const char* section, int index, const char* text);
 VELM_API int path_uconf_dir(char* out);
 
+/* The stores that are there but cannot be read: index from 1; fills `out`
+ * with the full path of the index-th such store and returns 1, or 0 when
+ * there are fewer. Such a store reads as empty and is never written. */
+VELM_API int get_unreadable_store(int index, int size, char* out);
+
 /* Log-book counters. */
 VELM_API int get_log_int(const char* section, const char* key, int radix);
 VELM_API int set_log_int(const char* section, const char* key, int radix, int value);

@@ -194,6 +194,11 @@ void TConfDlg::OkButtonClick() {
   // The journal of the folder is opened anew on every OK.
   const QString previous = dm->LogBookFolder;
   dm->LogBookFolder = folder;
+  // A log book another program holds is not taken (the message says so).
+  if (!dm->LockLogBookFolder()) {
+    dm->LogBookFolder = previous;
+    return;
+  }
   dm->LogTable.Close();
   try {
     dm->OpenJournalTable();
@@ -201,6 +206,7 @@ void TConfDlg::OkButtonClick() {
     // A folder whose journal cannot be opened (read-only, ...) is not taken:
     // the previous journal comes back and the dialog stays open.
     dm->LogBookFolder = previous;
+    dm->LockLogBookFolder();
     dm->LogTable.Close();
     try {
       dm->OpenJournalTable();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <bit>
 
 #include "platform/os/FreeSpace.h"
@@ -86,6 +87,8 @@ int TVelmDataModule::VelmDataModuleCreate() {
   }
 
   CreateFolders();
+  if (!LockLogBookFolder()) return 1;
+  ReportUnreadableStores();
   ReadSettings();
   OpenJournalTable();
   return 0;
@@ -157,8 +160,8 @@ void TVelmDataModule::ReadSettings() {
   CapacityUnit = velmq::GetUconfString("Measure", "Capacity", 11).value_or(QString());
   WeightUnit = velmq::GetUconfString("Measure", "Weight", 11).value_or(QString());
 
-  ReadKeyedList("Weather", 13, WeatherCount, WeatherList);
-  ReadKeyedList("Tank", 11, TankCount, TankList);
+  ReadKeyedList("Weather", 13, kMaxWeatherEntries, WeatherCount, WeatherList);
+  ReadKeyedList("Tank", 11, kMaxTankEntries, TankCount, TankList);
 
   Graph = LoadGraphConf();
   for (int i = 0; i < 8; ++i) GraphLines[static_cast<std::size_t>(i)] = LoadGraphLine(i);
@@ -205,10 +208,11 @@ void TVelmDataModule::ReloadUserArticles() {
                          ArticleNames, ArticleFiles);
 }
 
-void TVelmDataModule::ReadKeyedList(const char* section, int bufferSize, int& count,
-                                    QStringList& list) {
+void TVelmDataModule::ReadKeyedList(const char* section, int bufferSize, int maxEntries,
+                                    int& count, QStringList& list) {
   list.clear();
-  count = velmq::GetUconfInt(section, "Count");
+  // The stored count is not trusted beyond what the list can hold.
+  count = std::clamp(velmq::GetUconfInt(section, "Count"), 0, maxEntries);
   for (int n = 1; n <= count; ++n) list << velmq::GetUconfIndexData(section, n, bufferSize);
 }
 
@@ -258,4 +262,6 @@ void TVelmDataModule::VelmDataModuleDestroy() {
   ArticleFiles.clear();
   WeatherList.clear();
   TankList.clear();
+  // Everything is written back: the log book is free for the next program.
+  logBookLock_.reset();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include <memory>
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,10 @@ struct Chart;
 
 namespace csv {
 class Columns;
+}
+
+namespace os {
+class SingleInstance;
 }
 
 class TVelmDataModule : public QObject {
@@ -56,6 +61,19 @@ class TVelmDataModule : public QObject {
   int CheckLogBookFolderSpace() const;
   // The check most commands run first: false after showing message 1830.
   bool EnsureProgramFolderSpace() const;
+
+  // Takes the lock of the log-book folder, so that no second program (a
+  // Keldoran with another Windows folder, keldoran-tool) writes the same
+  // journal. Held until the destruction handler has written everything
+  // back, the data module ends, or another folder is locked. Locking the
+  // folder held already succeeds at once.
+  // False after a message: 5080 when another process holds it, 5081 with
+  // the system's reason when the lock file cannot be made.
+  bool LockLogBookFolder();
+
+  // The most entries the weather and tank-material lists hold.
+  static constexpr int kMaxWeatherEntries = 100;
+  static constexpr int kMaxTankEntries = 100;
 
   // Settings save: log-book folder, unit texts, depth unit mode, serial port.
   void SaveSettings();
@@ -231,10 +249,17 @@ class TVelmDataModule : public QObject {
   void ReadSettings();
   void ReadDiverList();
   void ReadPlaceList();
-  void ReadKeyedList(const char* section, int bufferSize, int& count, QStringList& list);
+  void ReadKeyedList(const char* section, int bufferSize, int maxEntries, int& count,
+                     QStringList& list);
+  // Message 5082 for each settings store that is there but cannot be read.
+  void ReportUnreadableStores();
+  // A message by string number with a detail (a path, a reason) below it.
+  void ShowMessageDetail(int textId, const QString& detail) const;
   void CreateJournal(db::Table& table, bool withIndexes);
   bool RebuildIfCsv();
   void MendDamagedJournal(const db::DbError& error);
+
+  std::unique_ptr<os::SingleInstance> logBookLock_;
 };
 
 // The one global instance, set while a data module exists.

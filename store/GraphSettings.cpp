@@ -17,13 +17,14 @@ void ToRGB(WinColor color, int32_t (&c)[3]) {
   c[2] = static_cast<int32_t>((color >> 16) & 0xFF);
 }
 
+// The two picture fields hold file paths.
 QString FromField(const char (&field)[260]) {
-  return os::FromAnsi(field, static_cast<qsizetype>(strnlen(field, sizeof field)));
+  return os::PathFromBytes(field, static_cast<qsizetype>(strnlen(field, sizeof field)));
 }
 
-void ToField(const QString& text, char (&field)[260]) {
+void ToField(const QString& path, char (&field)[260]) {
   std::memset(field, 0, sizeof field);
-  const QByteArray bytes = os::ToAnsi(text).left(sizeof field - 1);
+  const QByteArray bytes = os::PathToBytes(path).left(sizeof field - 1);
   std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

@@ -10,16 +10,18 @@ namespace {
 constexpr int kPath = 260;
 
 QString FromBuffer(const char* buffer) { return os::FromAnsi(buffer, qstrlen(buffer)); }
+// Paths cross in the system's file-name encoding, never as Windows-1252.
+QString PathFromBuffer(const char* buffer) { return os::PathFromBytes(buffer, qstrlen(buffer)); }
 }  // namespace
 
 std::optional<QString> GetProfPath(const char* section, const char* key) {
   char buffer[kPath] = {};
   if (get_prof_path(section, key, kIniName, kPath, buffer) == 0) return std::nullopt;
-  return FromBuffer(buffer);
+  return PathFromBuffer(buffer);
 }
 
 void SetProfPath(const char* section, const char* key, const QString& value) {
-  set_prof_path(section, key, os::ToAnsi(value).constData(), kIniName);
+  set_prof_path(section, key, os::PathToBytes(value).constData(), kIniName);
 }
 
 int GetProfInt(const char* section, const char* key) {
@@ -59,13 +61,13 @@ bool SetUconfIndexData(const char* section, int index, const QString& text) {
 std::optional<QString> UconfDir() {
   char buffer[kPath] = {};
   if (path_uconf_dir(buffer) == 0) return std::nullopt;
-  return FromBuffer(buffer);
+  return PathFromBuffer(buffer);
 }
 
 QString MakePathname(const QString& folder, const QString& name) {
   char buffer[kPath] = {};
-  make_pathname(os::ToAnsi(folder).constData(), os::ToAnsi(name).constData(), buffer);
-  return FromBuffer(buffer);
+  make_pathname(os::PathToBytes(folder).constData(), os::PathToBytes(name).constData(), buffer);
+  return PathFromBuffer(buffer);
 }
 
 std::array<UserArticleDefault, 4> UserArticleDefaults() {

@@ -1,7 +1,7 @@
 #pragma once
 // Thin Qt-side wrappers around the profile library's C operations: texts
-// cross as Windows-1252 bytes, buffers get the sizes the stores are read
-// with.
+// cross as Windows-1252 bytes, paths in the system's file-name encoding
+// (see os::PathToBytes), buffers get the sizes the stores are read with.
 #include <array>
 #include <optional>
 
@@ -12,7 +12,7 @@ namespace velmq {
 // KELDORAN.INI in the Windows folder.
 inline constexpr const char* kIniName = "KELDORAN.INI";
 
-// Nothing when the key is absent.
+// A path of KELDORAN.INI; nothing when the key is absent.
 std::optional<QString> GetProfPath(const char* section, const char* key);
 void SetProfPath(const char* section, const char* key, const QString& value);
 int GetProfInt(const char* section, const char* key);

@@ -150,10 +150,21 @@ WritingSession::WritingSession() : guard_(QStringLiteral("KELDORANGRAPH")) { os:
 WritingSession::~WritingSession() { os::SetUi(nullptr); }
 
 bool WritingSession::Lock(int& exitCode) {
-  if (guard_.Acquire()) return true;
-  exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                      .arg(os::WindowsFolder()),
-                  kExitUsage);
+  switch (guard_.Lock()) {
+    case os::LockState::Held:
+      return true;
+    case os::LockState::InUse:
+      exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
+                          .arg(os::WindowsFolder()),
+                      kExitUsage);
+      return false;
+    case os::LockState::Failed:
+      // No running Keldoran: a folder the lock file cannot be made in.
+      exitCode = Fail(QStringLiteral("the lock file %1 cannot be created: %2")
+                          .arg(QDir::toNativeSeparators(guard_.LockFilePath()), guard_.FailureText()),
+                      kExitFailed);
+      return false;
+  }
   return false;
 }
 

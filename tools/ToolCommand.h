@@ -96,7 +96,9 @@ class WritingSession {
   ~WritingSession();
   WritingSession(const WritingSession&) = delete;
   WritingSession& operator=(const WritingSession&) = delete;
-  // False after a message (exit code kExitUsage) while Keldoran runs.
+  // False after a message: exit code kExitUsage while Keldoran runs,
+  // kExitFailed when the guard's lock file cannot be made. The log-book
+  // folder itself is locked when the verb creates the data module.
   bool Lock(int& exitCode);
   console::ConsoleUi& Ui() { return ui_; }
 

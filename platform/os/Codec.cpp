@@ -1,5 +1,7 @@
 #include "platform/os/Codec.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 
@@ -56,6 +58,15 @@ int ToAnsiInto(const QString& text, char* out, int width) {
 QString CutToWidth(const QString& text, int width) {
   // One Windows-1252 byte per character, so the width is a character count.
   return text.size() <= width ? text : text.left(width);
+}
+
+QByteArray PathToBytes(const QString& path) { return QFile::encodeName(path); }
+
+QString PathFromBytes(const char* data, qsizetype size) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString path = utf8.decode(QByteArrayView(data, size));
+  if (!utf8.hasError()) return path;
+  return FromAnsi(data, size);
 }
 
 }  // namespace os

@@ -12,19 +12,35 @@ namespace os {
 // program. Created when missing.
 QString WindowsFolder();
 
-// A named, per-user guard held for the life of the process. A guard left by
-// a crashed process is taken over.
+enum class LockState {
+  Held,    // this process now holds the guard
+  InUse,   // another running process holds it
+  Failed,  // the lock file could not be made (see FailureText)
+};
+
+// A named guard held for the life of the process: a lock file in a folder.
+// A guard left by a crashed process is taken over.
 class SingleInstance {
  public:
+  // "<name>.lck" in the Windows folder.
   explicit SingleInstance(const QString& name);
+  // `fileName` in `folder`.
+  SingleInstance(const QString& folder, const QString& fileName);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when this process now holds the guard; false when another does.
-  bool Acquire();
+  LockState Lock();
+  // True when this process now holds the guard.
+  bool Acquire() { return Lock() == LockState::Held; }
+
+  QString LockFilePath() const { return path_; }
+  // Why the last Lock() failed, in the system's words ("Permission denied").
+  QString FailureText() const { return failure_; }
 
  private:
+  QString path_;
+  QString failure_;
   std::unique_ptr<QLockFile> lock_;
 };
 

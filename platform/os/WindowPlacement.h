@@ -3,6 +3,9 @@
 // bytes), so stored placements keep their meaning.
 #include <cstdint>
 
+#include <QList>
+#include <QRect>
+
 class QWidget;
 
 namespace os {
@@ -22,8 +25,16 @@ inline constexpr std::uint32_t kShowMinimized = 2;
 inline constexpr std::uint32_t kShowMaximized = 3;
 
 WindowPlacement TakePlacement(const QWidget& window);
-// Applies a filled placement; one with length 0, or whose normal rectangle is
-// empty, leaves the window as it is.
+// Applies a filled placement, fitted to the screens as FitToScreens does;
+// one with length 0, or whose normal rectangle is empty, leaves the window
+// as it is.
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement);
+
+// A stored placement's normal rectangle made safe to apply: no larger than
+// the screen it lies mostly on, and moved so that it lies wholly on that
+// screen. One that lies on no screen goes to the first screen (the primary
+// one). `screens` are the screens' available areas. An invalid rectangle
+// when there is nothing to apply (length 0, an empty rectangle, no screen).
+QRect FitToScreens(const WindowPlacement& placement, const QList<QRect>& screens);
 
 }  // namespace os

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 
@@ -115,6 +117,46 @@ TEST_F(StartupTest, AGuardLeftByACrashedProcessIsTakenOver) {
   next->terminate();
   EXPECT_TRUE(next->waitForFinished(10000));
   EXPECT_EQ(next->exitCode(), 0);
+}
+
+// Another program's Windows folder does not make the same log book free:
+// the running Keldoran holds the log-book folder itself.
+TEST_F(StartupTest, TheLogBookOfARunningKeldoranIsRefusedToAnotherWindowsFolder) {
+  QProcess* first = Launch();
+  ASSERT_TRUE(WaitUntilRunning(first)) << first->readAllStandardError().toStdString();
+
+  QTemporaryDir otherWindows;
+  qputenv("KELDORAN_WINDIR", otherWindows.path().toLocal8Bit());
+  set_prof_path("Config", "Log Dir", QFile::encodeName(InProgram("LOG")).constData(),
+                "KELDORAN.INI");
+  StartOptions options;
+  options.onRunning = [](TMainForm& form) { form.ExitClick(); };  // it must not get this far
+  EXPECT_EQ(RunKeldoran(*qApp, options), 1);
+  EXPECT_EQ(ui.MessageIds(), std::vector<int>({5080}));
+
+  first->terminate();
+  ASSERT_TRUE(first->waitForFinished(10000));
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+// A Windows folder in which the guard cannot be made is no running
+// Keldoran: the user is told why nothing starts, and the exit says failure.
+TEST_F(StartupTest, AGuardThatCannotBeMadeIsReportedAndEndsWithCode1) {
+  qputenv("KELDORAN_WINDIR", "/sys");  // no file can be made there, not even by root
+  EXPECT_EQ(RunKeldoran(*qApp), 1);
+  ASSERT_EQ(ui.MessageIds(), std::vector<int>({5081}));
+  EXPECT_TRUE(ui.Messages()[0].text.contains(QStringLiteral("/sys/KELDORANGRAPH.lck: ")));
+}
+
+TEST_F(StartupTest, AStartEndedByTheExceptionBoxEndsWithCode1) {
+  // A journal name that can be neither opened nor created.
+  ASSERT_TRUE(QDir(ProgramFolder()).mkdir("LOG"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("LOG.DB"), InProgram("LOG/LOG.DB")));
+  StartOptions options;
+  options.onRunning = [](TMainForm& form) { form.ExitClick(); };  // it must not get this far
+  EXPECT_EQ(RunKeldoran(*qApp, options), 1);
+  ASSERT_FALSE(ui.Messages().empty());
+  EXPECT_EQ(ui.Messages().back().icon, os::MsgIcon::Error);
 }
 
 TEST_F(StartupTest, ProgressWindowLivesHiddenForTheWholeRun) {

@@ -1,6 +1,12 @@
 #include "profile_library/ProfileFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 #include "tests/support/TestFolders.h"
 
@@ -61,6 +67,53 @@ TEST_F(ProfileFileTest, FailedSaveLeavesTheOldFile) {
   velm::ProfileFile f(InProgram("NO_SUCH_DIR/TEST.INI").toStdString());
   f.Set("A", "b", "c");
   EXPECT_FALSE(f.Save());
+}
+
+// A settings file that is there but cannot be read must survive the next
+// write: replacing it would lose every setting it holds.
+TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const QByteArray settings = "[Config]\r\nSerial Port=3\r\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"larger than any profile file",
+       [&] {
+         test::WriteAll(InProgram("TEST.INI"), settings);
+         QFile file(InProgram("TEST.INI"));
+         ASSERT_TRUE(file.resize(17 << 20));  // sparse, so cheap
+       }},
+      {"a folder", [&] { QDir(ProgramFolder()).mkdir("TEST.INI"); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const auto before = std::filesystem::status(Path()).type();
+    const auto size = QFileInfo(InProgram("TEST.INI")).size();
+    velm::ProfileFile f(Path());
+    EXPECT_FALSE(f.Readable());
+    EXPECT_FALSE(f.Get("Config", "Serial Port"));
+    f.Set("Config", "Serial Port", "1");
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(std::filesystem::status(Path()).type(), before);
+    EXPECT_EQ(QFileInfo(InProgram("TEST.INI")).size(), size);
+    std::filesystem::remove_all(Path());
+  }
+}
+
+TEST_F(ProfileFileTest, ARewriteKeepsTheFilesPermissions) {
+  test::WriteAll(InProgram("TEST.INI"), "[A]\r\nx=1\r\n");
+  std::filesystem::permissions(Path(), std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+  velm::ProfileFile f(Path());
+  EXPECT_TRUE(f.Readable());
+  f.Set("A", "x", "2");
+  ASSERT_TRUE(f.Save());
+  EXPECT_EQ(std::filesystem::status(Path()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(velm::ProfileFile(Path()).Get("A", "x"), "2");
 }
 
 TEST(Hex, RoundTripAndRejectsDamage) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "settings/Dirselectunit.h"
+#include "platform/os/SingleInstance.h"
 #include "store/Dataunit.h"
 #include "store/Velm.h"
 #include "tests/support/ScriptedUi.h"
@@ -90,6 +91,34 @@ TEST_F(ConfDlgTest, FolderWhoseJournalCannotBeOpenedKeepsThePreviousJournal) {
   EXPECT_EQ(dm.LogBookFolder, previous);
   EXPECT_TRUE(dm.LogTable.Active());
   EXPECT_EQ(velmq::GetProfPath("Config", "Log Dir").value_or(""), previous);
+}
+
+// The lock moves with the log book: a folder another program holds is not
+// taken, and the folder left behind is free for others.
+TEST_F(ConfDlgTest, TheLogBookLockMovesWithTheFolder) {
+  const QString previous = dm.LogBookFolder;
+  QDir().mkpath(InProgram("held"));
+  QDir().mkpath(InProgram("free"));
+  {
+    os::SingleInstance other(InProgram("held"), QStringLiteral("KELDORAN.LCK"));
+    ASSERT_EQ(other.Lock(), os::LockState::Held);
+    TConfDlg dlg;
+    dlg.LogPathEdit->setText(InProgram("held"));
+    dlg.OkButtonClick();
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>{5080});
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(dm.LogBookFolder, previous);
+    EXPECT_FALSE(QFileInfo::exists(InProgram("held/LOG.DB")));
+  }
+  TConfDlg dlg;
+  dlg.LogPathEdit->setText(InProgram("free"));
+  dlg.OkButtonClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dm.LogBookFolder, InProgram("free"));
+  os::SingleInstance left(previous, QStringLiteral("KELDORAN.LCK"));
+  EXPECT_EQ(left.Lock(), os::LockState::Held);
+  os::SingleInstance taken(InProgram("free"), QStringLiteral("KELDORAN.LCK"));
+  EXPECT_EQ(taken.Lock(), os::LockState::InUse);
 }
 
 TEST_F(ConfDlgTest, OkWithoutChangesStillSavesEverySetting) {

@@ -71,7 +71,8 @@ class KeldoranToolTest : public test::TestFolders {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    env.insert(QStringLiteral("KELDORAN_WINDIR"), WindowsFolder());
+    env.insert(QStringLiteral("KELDORAN_WINDIR"),
+               windowsFolder_.isEmpty() ? WindowsFolder() : windowsFolder_);
     // Without --logbook the tool works in the launcher's folder in here.
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
     p.setProcessEnvironment(env);
@@ -87,6 +88,9 @@ class KeldoranToolTest : public test::TestFolders {
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
   }
+
+  // The Windows folder the tool is started with, when not the test's own.
+  QString windowsFolder_;
 
   // The program folder the launcher keldoran would start Keldoran in.
   QString LauncherFolder() const { return dataHome_.filePath(QStringLiteral("keldoran")); }
@@ -283,6 +287,35 @@ TEST_F(KeldoranToolTest, ReceiveRefusesWhileKeldoranRuns) {
   EXPECT_TRUE(r.err.startsWith("keldoran-tool: Keldoran is running with the Windows folder "))
       << r.err.toStdString();
   EXPECT_TRUE(QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A Keldoran with another Windows folder holds the log book itself: the
+// tool must not write into it.
+TEST_F(KeldoranToolTest, ReceiveRefusesALogBookInUseByAnotherProgram) {
+  ASSERT_TRUE(QDir(ProgramFolder()).mkdir("LOG"));
+  os::SingleInstance other(InProgram("LOG"), QStringLiteral("KELDORAN.LCK"));
+  ASSERT_EQ(other.Lock(), os::LockState::Held);
+
+  const ToolRun r = Tool(Book("receive") + QStringList{"--port", InProgram("watch")});
+
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("This log book is in use by another Keldoran or keldoran-tool"))
+      << r.err.toStdString();
+  EXPECT_EQ(QDir(InProgram("LOG")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"KELDORAN.LCK"}));
+}
+
+// A Windows folder the guard cannot be made in is no running Keldoran.
+TEST_F(KeldoranToolTest, ReceiveReportsAGuardThatCannotBeMadeAsWhatItIs) {
+  windowsFolder_ = QStringLiteral("/sys");  // no file can be made there, not even by root
+
+  const ToolRun r = Tool(Book("receive") + QStringList{"--port", InProgram("watch")});
+
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.startsWith("keldoran-tool: the lock file /sys/KELDORANGRAPH.lck cannot be "
+                               "created: "))
+      << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("is running"));
 }
 
 // ---- a failed download writes nothing -----------------------------------
