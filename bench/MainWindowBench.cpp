@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/HelpOption.h"
 #include "app/JournalGrid.h"
 #include "app/JournalGridModel.h"
 #include "app/Mainunit.h"
@@ -155,6 +156,14 @@ int Shot(const char* file, int records) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (helpers::AnswerHelp(argc, argv,
+                          "usage: bench_main_window [BENCHMARK OPTIONS]\n"
+                          "       bench_main_window --shot FILE RECORDS\n"
+                          "Measures the journal grid over 9999 records; --shot draws the main window\n"
+                          "over RECORDS records into the PNG file FILE. Benchmark options:\n"
+                          "  --benchmark_filter=REGEX --benchmark_repetitions=N --benchmark_format=json ...\n")) {
+    return 0;
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--shot") == 0) return Shot(argv[2], std::atoi(argv[3]));
