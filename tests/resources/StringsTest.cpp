@@ -34,7 +34,7 @@ TEST(Strings, EveryNumberTheCodeUsesExists) {
       QStringLiteral(R"((?:LoadStr|LoadCaption)\((\d+)\)|ShowMessageId\((\d+),\s*(\d+)|)"
                      R"(AddItem\([^,]+,\s*"[^"]+",\s*(\d+)\))"));
   const QRegularExpression annotated(
-      QStringLiteral(R"re(constexpr int k\w+ = (\d+);\s*//\s*"(.*)")re"));
+      QStringLiteral(R"re(constexpr int k\w+ = (\d+);[ \t]*//[ \t]*"(.*)")re"));
   const QRegularExpression named(QStringLiteral(R"(constexpr int (k\w+) = (\d+);)"));
   const QRegularExpression namedUse(
       QStringLiteral(R"((?:LoadStr|LoadCaption)\((k\w+)\)|ShowMessageId\((k\w+),\s*(k\w+))"));
