@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/HelpOption.h"
 #include "app/JournalGrid.h"
 #include "app/JournalGridModel.h"
 #include "app/Mainunit.h"
@@ -19,6 +18,7 @@
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "store/Velm.h"
+#include "tools/HelpOption.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ TEST(Strings, JournalFieldNamesAreComplete) {
 // Sources name them as LoadStr(n), ShowMessageId(n, m, ...), menu items
 // AddItem(menu, "Name", n), and named constants annotated with their text:
 //   constexpr int kNoSpace = 1830;  // "Unable to execute ..."
-// whose annotation must match the table.
+// whose annotation must match the table, and named constants handed to
+// LoadStr or ShowMessageId in the file that defines them.
 TEST(Strings, EveryNumberTheCodeUsesExists) {
   const QRegularExpression calls(
       QStringLiteral(R"((?:LoadStr|LoadCaption)\((\d+)\)|ShowMessageId\((\d+),\s*(\d+)|)"
