@@ -147,6 +147,14 @@ int Shot(const char* file, int records) {
   form.show();
   form.LogGridTitleClick(0);  // by date
   for (int i = 0; i < 5; ++i) form.NextSpdBtnClick();
+  // Scrolled to the depth and temperature columns, where each cell shows
+  // its record's unit.
+  JournalGridModel* model = form.Grid()->JournalModel();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->FieldName(c) == QLatin1String("Min.Water")) {
+      form.Grid()->scrollTo(model->index(model->CurrentRow(), c));
+    }
+  }
   QApplication::processEvents();
   const bool saved = form.grab().save(QString::fromLocal8Bit(file));
   std::printf("%s %s\n", saved ? "wrote" : "could not write", file);

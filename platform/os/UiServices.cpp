@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -14,7 +15,13 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& r) {
   auto box = std::make_unique<QMessageBox>(r.owner);
   box->setWindowTitle(r.caption);
   box->setText(r.text);
-  if (!r.detail.isEmpty()) box->setInformativeText(r.detail);
+  if (!r.detail.isEmpty()) {
+    box->setInformativeText(r.detail);
+    // The box would wrap a cause of several sentences into a narrow column.
+    if (auto* detail = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      detail->setMinimumWidth(detail->fontMetrics().averageCharWidth() * 60);
+    }
+  }
   switch (r.icon) {
     case MsgIcon::Warning: box->setIcon(QMessageBox::Warning); break;
     case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
