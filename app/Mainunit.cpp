@@ -124,6 +124,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("EditSpdBtn", "Edit", &TMainForm::EditSpdBtnClick);
   Button("EditSpdBtn")->setEnabled(true);
   Item("Edit")->setEnabled(true);
+  attach("HTMLSpdBtn", "HTML", &TMainForm::HTMLSpdBtnClick);
+  Button("HTMLSpdBtn")->setEnabled(true);
+  Item("HTML")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 }
 
