@@ -52,11 +52,7 @@ int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: chart_gallery [PREFIX]\n"
       "Draws the graph's looks into PNG files and a PDF page named PREFIX... (default /tmp/chart-).\n";
-  if (helpers::AnswerHelp(argc, argv, kUsage)) return 0;
-  if (argc > 2 || (argc == 2 && helpers::LooksLikeOption(argv[1]))) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/chart-");

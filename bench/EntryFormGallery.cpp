@@ -15,11 +15,7 @@ int main(int argc, char** argv) {
       "usage: entry_form_gallery [FILE]\n"
       "Draws the journal entry form with a filled record into the PNG file FILE\n"
       "(default: entry-form.png).\n";
-  if (helpers::AnswerHelp(argc, argv, kUsage)) return 0;
-  if (argc > 2 || (argc == 2 && helpers::LooksLikeOption(argv[1]))) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("entry-form.png");

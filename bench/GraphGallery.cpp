@@ -11,11 +11,7 @@ int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: graph_gallery [FOLDER]\n"
       "Grabs the graph window into PNG files in FOLDER (default: the current folder).\n";
-  if (helpers::AnswerHelp(argc, argv, kUsage)) return 0;
-  if (argc > 2 || (argc == 2 && helpers::LooksLikeOption(argv[1]))) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();

@@ -18,4 +18,16 @@ inline bool AnswerHelp(int argc, char** argv, const char* usage) {
 // option instead ("-x", "--x"): the caller refuses it with its usage.
 inline bool LooksLikeOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
+// For a helper that takes at most one file or folder name: 0 after
+// answering --help, 2 after a wrong call (the usage on standard error), -1
+// when the helper goes on.
+inline int OneNameOrHelp(int argc, char** argv, const char* usage) {
+  if (AnswerHelp(argc, argv, usage)) return 0;
+  if (argc > 2 || (argc == 2 && LooksLikeOption(argv[1]))) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  return -1;
+}
+
 }  // namespace helpers

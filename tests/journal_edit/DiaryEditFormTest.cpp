@@ -44,6 +44,16 @@ class DiaryEditFormTest : public test::TestFolders {
     else if (n.endsWith("MEdit") || n.endsWith("SEdit")) f.RestTimeMEditExit(e);
     else f.NoEditExit(e, next);
   }
+  // What the air consumption is worked out from.
+  static void TypeAirInputs(TDiaryEditForm& f, const char* start, const char* end, const char* aveDepth,
+                            const char* hour, const char* minute, const char* second) {
+    Type(f, "StartPreEdit", start);
+    Type(f, "FinishPreEdit", end);
+    Type(f, "AveDEdit", aveDepth);
+    Type(f, "DiveTimeHEdit", hour);
+    Type(f, "DiveTimeMEdit", minute);
+    Type(f, "DiveTimeSEdit", second);
+  }
   static void FillRequired(TDiaryEditForm& f, const QString& no = "1") {
     Type(f, "YearEdit", "2001");
     Type(f, "MonthEdit", "5");
@@ -192,12 +202,7 @@ TEST_F(DiaryEditFormTest, RequiredFieldsGuardOk) {
 TEST_F(DiaryEditFormTest, AirConsumption) {
   TDiaryEditForm f;
   f.SetMode(2);
-  Type(f, "StartPreEdit", "200");
-  Type(f, "FinishPreEdit", "50");
-  Type(f, "AveDEdit", "12.0");
-  Type(f, "DiveTimeHEdit", "0");
-  Type(f, "DiveTimeMEdit", "45");
-  Type(f, "DiveTimeSEdit", "30");
+  TypeAirInputs(f, "200", "50", "12.0", "0", "45", "30");
   f.Modified = false;
   f.ConsButtonClick();
   EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "1.47");
@@ -329,12 +334,7 @@ TEST_F(DiaryEditFormTest, AirConsumptionIsShownAndStoredWhole) {
   TDiaryEditForm f;
   f.SetMode(1);
   EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "357.14");
-  Type(f, "StartPreEdit", "200");
-  Type(f, "FinishPreEdit", "10");
-  Type(f, "AveDEdit", "1.0");
-  Type(f, "DiveTimeHEdit", "0");
-  Type(f, "DiveTimeMEdit", "15");
-  Type(f, "DiveTimeSEdit", "0");
+  TypeAirInputs(f, "200", "10", "1.0", "0", "15", "0");
   f.ConsButtonClick();  // 190 / 15 minutes at the surface
   EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "12.67");
   f.OkButtonClick();
