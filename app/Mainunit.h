@@ -41,6 +41,8 @@ class TMainForm : public QMainWindow {
   void ExitClick();
   void VersionClick();
   void LogClick();
+  void ConfigClick();
+  void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
   void NewSpdBtnClick();

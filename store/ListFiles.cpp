@@ -60,16 +60,22 @@ bool WriteLines(const QString& path, const QStringList& lines) {
   return os::CommitComplete(file);
 }
 
-bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move) {
+bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move,
+                            const ReplaceFault& fault) {
+  const auto step = [&fault](ReplaceStep s) { return !fault || fault(s); };
   QFile::remove(move);
-  if (QFileInfo::exists(current) && !QFile::copy(current, move)) return false;
+  if (QFileInfo::exists(current) && (!step(ReplaceStep::KeepOld) || !QFile::copy(current, move))) {
+    return false;
+  }
   // rename() puts the new file in place in one step: the current name is
   // never without a complete list.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(current).constData()) != 0) {
+  if (!step(ReplaceStep::PutInPlace) ||
+      std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(current).constData()) != 0) {
     QFile::remove(move);
     return false;
   }
-  QFile::remove(move);
+  // A move file left behind is only a spare copy of the old list.
+  if (step(ReplaceStep::DropOld)) QFile::remove(move);
   return true;
 }
 

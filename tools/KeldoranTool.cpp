@@ -27,6 +27,7 @@ const std::vector<Verb>& Verbs() {
       tool::DumpVerb(),
       tool::CheckVerb(),
       tool::HtmlVerb(),
+      tool::PortVerb(),
   };
   return verbs;
 }

@@ -9,5 +9,6 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb PortVerb();
 
 }  // namespace tool

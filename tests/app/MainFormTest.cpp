@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -14,7 +17,10 @@
 #include "platform/db/DbError.h"
 #include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
+#include "settings/Setunit.h"
+#include "settings/Uitemreg.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFolders.h"
 #include "watchlink/Commainunit.h"
 
 namespace {
@@ -142,10 +148,10 @@ TEST(MainForm, DetailPanelToggleKeepsButtonAndMenuInStep) {
 
 TEST(MainForm, CommandsNotYetAvailableAreDisabled) {
   TMainForm form;
-  for (const char* name : {"Del", "Import", "Serch", "Config"}) {
+  for (const char* name : {"Del", "Import", "Serch"}) {
     EXPECT_FALSE(form.Item(name)->isEnabled()) << name;
   }
-  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit"}) {
+  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit", "Config", "User"}) {
     EXPECT_TRUE(form.Item(name)->isEnabled()) << name;
   }
 }
@@ -160,6 +166,49 @@ TEST(MainForm, ArticleSettingChecksTheSpaceFirst) {
   os::SetFreeSpaceSource({});
   EXPECT_EQ(ui.MessageIds(), std::vector<int>({1830}));
   EXPECT_EQ(ui.ModalCount(), 0);
+}
+
+class MainSettingTest : public test::TestFolders {
+ protected:
+  void SetUp() override {
+    TestFolders::SetUp();
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+  }
+  test::ScriptedUi ui;
+  TVelmDataModule dm;
+};
+
+TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesTheUnits) {
+  TMainForm form;
+  dm.AlbumMode = 2;
+  bool ticked = false;
+  ui.OnModal([&](QDialog& d) {
+    auto& conf = dynamic_cast<TConfDlg&>(d);
+    EXPECT_EQ(conf.parent(), &form);
+    ticked = conf.AlbCheckBox->isChecked();
+    conf.AlbCheckBox->setChecked(false);
+    conf.WeightEdit->setText("lbs");
+    conf.OkButton->click();
+    return d.result();
+  });
+  form.Item("Config")->trigger();
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(dm.AlbumMode, 1);
+  EXPECT_FALSE(form.Item("AlbumMenu")->isChecked());
+  EXPECT_EQ(form.findChild<QLabel*>("WeightUnitLabel")->text(), "lbs");
+}
+
+TEST_F(MainSettingTest, UserArticlesAreReadAgainAfterTheDialog) {
+  TMainForm form;
+  ui.OnModal([](QDialog& d) {
+    auto& dlg = dynamic_cast<TUItemRegDlg&>(d);
+    dlg.Session().AddArticle("Camera");
+    dlg.OKButtonClick();
+    return d.result();
+  });
+  form.Item("User")->trigger();
+  EXPECT_EQ(ui.ModalCount(), 1);
+  EXPECT_EQ(dm.ArticleNames, (QStringList{"[Common]", "Camera"}));
 }
 
 TEST(MainForm, ReceiveChecksTheSpaceThenShowsTheReceiveDialogOwnedByTheWindow) {
