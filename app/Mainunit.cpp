@@ -130,6 +130,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("HTMLSpdBtn", "HTML", &TMainForm::HTMLSpdBtnClick);
   Button("HTMLSpdBtn")->setEnabled(true);
   Item("HTML")->setEnabled(true);
+  attach("PrintSpdBtn", "Print", &TMainForm::PrintSpdBtnClick);
+  Button("PrintSpdBtn")->setEnabled(true);
+  Item("Print")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 }
 
@@ -194,6 +197,10 @@ void TMainForm::CreateMenus() {
   connect(AddItem(option, "DataRecv", 24), &QAction::triggered, this, &TMainForm::RecvSpdBtnClick);
   AddItem(option, "Export", 25);
   AddItem(option, "Import", 26);
+  connect(AddItem(option, "UddfExport", 5600), &QAction::triggered, this, &TMainForm::UddfExportClick);
+  connect(AddItem(option, "UddfImport", 5601), &QAction::triggered, this, &TMainForm::UddfImportClick);
+  Item("UddfExport")->setEnabled(true);
+  Item("UddfImport")->setEnabled(true);
   separator(option, "N3");
   AddItem(option, "Ver1", 27);
   AddItem(option, "Dos", 28);

@@ -45,6 +45,10 @@ class TMainForm : public QMainWindow {
   void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
+  // UDDF export of the selection or the journal, and UDDF import
+  // (app/MainUddf.cpp).
+  void UddfExportClick();
+  void UddfImportClick();
   void NewSpdBtnClick();
   void EditSpdBtnClick();
   // Shows or hides the detail panel; `fromMenu` when the menu item sent it.
@@ -56,6 +60,8 @@ class TMainForm : public QMainWindow {
   std::vector<db::Bookmark> SelectedRecords();
   // The HTML dialog over the selected records (app/MainOutput.cpp).
   void HTMLSpdBtnClick();
+  // The print dialog over the selected records (app/MainOutput.cpp).
+  void PrintSpdBtnClick();
   // What the HTML and print commands do first: the free-space check, the
   // selected records (at most 8) copied into the selection table and their
   // graphs prepared. False when the command stops (after its message).

@@ -27,7 +27,10 @@ const std::vector<Verb>& Verbs() {
       tool::DumpVerb(),
       tool::CheckVerb(),
       tool::HtmlVerb(),
+      tool::PrintVerb(),
       tool::PortVerb(),
+      tool::UddfVerb(),
+      tool::ImportUddfVerb(),
   };
   return verbs;
 }

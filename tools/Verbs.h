@@ -9,6 +9,9 @@ Verb ReceiveVerb();
 Verb DumpVerb();
 Verb CheckVerb();
 Verb HtmlVerb();
+Verb PrintVerb();
 Verb PortVerb();
+Verb UddfVerb();
+Verb ImportUddfVerb();
 
 }  // namespace tool

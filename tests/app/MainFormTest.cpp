@@ -17,6 +17,8 @@
 #include "platform/db/DbError.h"
 #include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
+#include "app/JournalGrid.h"
+#include "store/JournalRecords.h"
 #include "settings/Setunit.h"
 #include "settings/Uitemreg.h"
 #include "tests/support/ScriptedUi.h"
@@ -73,7 +75,8 @@ TEST(MainForm, MenuTreeCaptionsAndOrder) {
         {"Log", "Journal &article setting..."}}},
       {"Option", "&Option",
        {{"DataRecv", "data &Receive..."}, {"Export", "&Export..."}, {"Import", "&Import..."},
-        {"N3", ""}, {"Ver1", "Data exchange from Orvane for &Windows..."},
+        {"UddfExport", "Export to &UDDF..."}, {"UddfImport", "Import from U&DDF..."}, {"N3", ""},
+        {"Ver1", "Data exchange from Orvane for &Windows..."},
         {"Dos", "Data exchange from Orvane for &DOS..."}}},
       {"Help", "&Help", {{"Cont", "&Help Topics"}, {"N4", ""}, {"Version", "&About keldorangraph..."}}},
   };
@@ -179,7 +182,15 @@ class MainSettingTest : public test::TestFolders {
 };
 
 TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesTheUnits) {
+  for (int id : {1, 2}) {
+    JournalRecord r;
+    r.ID = id;
+    r.Mode = 1;
+    journal::AppendRecord(dm.LogTable, r);
+  }
   TMainForm form;
+  form.show();
+  ASSERT_EQ(form.Grid()->model()->rowCount(), 2);
   dm.AlbumMode = 2;
   bool ticked = false;
   ui.OnModal([&](QDialog& d) {
@@ -196,6 +207,7 @@ TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesT
   EXPECT_EQ(dm.AlbumMode, 1);
   EXPECT_FALSE(form.Item("AlbumMenu")->isChecked());
   EXPECT_EQ(form.findChild<QLabel*>("WeightUnitLabel")->text(), "lbs");
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);  // the journal opened again is shown
 }
 
 TEST_F(MainSettingTest, UserArticlesAreReadAgainAfterTheDialog) {
