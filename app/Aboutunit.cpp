@@ -13,6 +13,13 @@
 #define KELDORAN_VERSION "0.0.0"
 #endif
 
+namespace {
+
+constexpr int kVersion = 5007;   // "Version %1"
+constexpr int kComments = 5008;  // "Dive log book for the dive computer watch"
+
+}  // namespace
+
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
   os::ApplyLocaleFont(this);
@@ -35,11 +42,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   product->setFont(bold);
   layout->addWidget(product, 0, Qt::AlignHCenter);
 
-  auto* version = new QLabel(QStringLiteral("Version %1").arg(QLatin1String(KELDORAN_VERSION)), this);
+  auto* version = new QLabel(res::LoadStr(kVersion).arg(QLatin1String(KELDORAN_VERSION)), this);
   version->setObjectName(QStringLiteral("Version"));
   layout->addWidget(version, 0, Qt::AlignHCenter);
 
-  auto* comments = new QLabel(QStringLiteral("Dive log book for the dive computer watch"), this);
+  auto* comments = new QLabel(res::LoadStr(kComments), this);
   comments->setObjectName(QStringLiteral("Comments"));
   layout->addWidget(comments, 0, Qt::AlignHCenter);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QApplication>
 
 // The application object. An exception that escapes an event handler is
@@ -12,3 +14,7 @@ class TApplication : public QApplication {
 
 // The exception box: the error's text with the application's title.
 void ShowExceptionBox(const QString& text);
+
+// Runs one event delivery; an exception it throws goes to the exception box
+// and the delivery counts as not handled.
+bool NotifyGuarded(const std::function<bool()>& deliver);

@@ -1,5 +1,8 @@
 #include "app/JournalDisplay.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/os/Formats.h"
 #include "resources/Strings.h"
 
@@ -12,6 +15,12 @@ constexpr int kLastField = 81;   // "WatchData"
 constexpr int kDateField = 50;   // "Date"
 constexpr int kMetre = 85;       // "m"
 constexpr int kFoot = 86;        // "ft"
+constexpr int kCelsius = 5004;     // "°C"
+constexpr int kFahrenheit = 5005;  // "°F"
+// Depths: 57 "Ave.Depth", 58 "Max.Depth"; temperatures: 59 "Ave.Water",
+// 60 "Min.Water", 64 "Temp.".
+constexpr int kDepthFields[] = {57, 58};
+constexpr int kTemperatureFields[] = {59, 60, 64};
 
 const char* const kNoWeekday = "    ";
 
@@ -26,6 +35,8 @@ constexpr const char* kReverseIndexes[] = {
 };
 
 QString TimeText(const std::optional<double>& value) { return fmt::TimeToStr(value.value_or(0.0)); }
+
+bool OneOf(int id, const auto& ids) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); }
 
 }  // namespace
 
@@ -147,6 +158,16 @@ QString TitleSort::Click(const QString& field) {
     last_ = field;
   }
   return SortIndexName(stringId, field, descending_);
+}
+
+bool ShowsUnit(int fieldId) { return OneOf(fieldId, kDepthFields) || OneOf(fieldId, kTemperatureFields); }
+
+QString CellText(int fieldId, const QString& value, int mode) {
+  if (value.isEmpty() || (mode != 1 && mode != 2)) return value;
+  const bool metric = mode == 1;
+  if (OneOf(fieldId, kDepthFields)) return value + u' ' + res::LoadStr(metric ? kMetre : kFoot);
+  if (OneOf(fieldId, kTemperatureFields)) return value + u' ' + res::LoadStr(metric ? kCelsius : kFahrenheit);
+  return value;
 }
 
 }  // namespace journal_view

@@ -53,6 +53,15 @@ bool CreatingCommandsAllowed(int recordCount, bool searchMode);
 // The journal's field names in table order (strings 48 to 81).
 QStringList FieldNames();
 
+// A journal may hold metric and imperial dives side by side, so the grid
+// shows depths and temperatures with their record's unit: "18.7 m",
+// "66 ft", "23.5 °C", "74 °F". `fieldId` is the field's string number,
+// `mode` the record's unit mode; other fields, an empty value and an
+// unknown mode show the value as it is.
+QString CellText(int fieldId, const QString& value, int mode);
+// Whether CellText adds a unit to field `fieldId`.
+bool ShowsUnit(int fieldId);
+
 // The index a title click sorts by. The descending flag belongs to the
 // last clicked field only: a click on another field sorts it ascending.
 class TitleSort {

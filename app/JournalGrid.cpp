@@ -36,7 +36,13 @@ JournalGrid::JournalGrid(QWidget* parent) : QTableView(parent) {
   setPalette(p);
 
   connect(this, &QAbstractItemView::clicked, this, [this] { emit CellClicked(); });
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &JournalGrid::TitleClicked);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit CellDoubleClicked(); });
+  horizontalHeader()->setSortIndicatorShown(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    emit TitleClicked(column);
+    // The mark moves only when the click sorted; the title bar flips it by itself.
+    ShowSortColumn(sortColumn_, sortDescending_);
+  });
 }
 
 void JournalGrid::SetJournalModel(JournalGridModel* model) {
@@ -75,8 +81,15 @@ void JournalGrid::FollowCursor() {
   const int row = model_->CurrentRow();
   if (row < 0 || model_->columnCount() == 0) return;
   const QModelIndex index = model_->index(row, std::min(selectedColumn_, model_->columnCount() - 1));
+  // The current row is always shown selected: at start, after a sort and
+  // after a move made elsewhere. A selection of several rows the user made
+  // stays, and a move the grid makes itself selects as the grid decides.
+  QItemSelectionModel::SelectionFlags command = QItemSelectionModel::NoUpdate;
+  if (!moving_ && selectionModel()->selectedRows().size() <= 1) {
+    command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  }
   following_ = true;
-  selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  selectionModel()->setCurrentIndex(index, command);
   following_ = false;
   scrollTo(index);
 }
@@ -85,7 +98,10 @@ void JournalGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
   QTableView::currentChanged(current, previous);
   if (!current.isValid()) return;
   selectedColumn_ = current.column();
-  if (!following_) model_->MoveTo(current.row());
+  if (following_) return;
+  moving_ = true;
+  model_->MoveTo(current.row());
+  moving_ = false;
 }
 
 void JournalGrid::SelectCurrentRow() {
@@ -96,6 +112,14 @@ void JournalGrid::SelectCurrentRow() {
 
 int JournalGrid::SelectedRowCount() const {
   return selectionModel() == nullptr ? 0 : static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+void JournalGrid::ShowSortColumn(int column, bool descending) {
+  sortColumn_ = column;
+  sortDescending_ = descending;
+  QHeaderView* titles = horizontalHeader();
+  titles->setSortIndicatorShown(column >= 0);
+  titles->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void JournalGrid::SetSelectedColumn(int column) {

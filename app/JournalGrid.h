@@ -33,6 +33,12 @@ class JournalGrid : public QTableView {
   void TitleClicked(int column);
   // The Delete key was pressed in the grid.
   void DeleteKeyPressed();
+  // A cell was double-clicked (its record is the current one).
+  void CellDoubleClicked();
+
+ public:
+  // Shows the platform's sort mark in the title of `column`; -1 shows none.
+  void ShowSortColumn(int column, bool descending);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -47,4 +53,7 @@ class JournalGrid : public QTableView {
   QHash<QString, int> widths_;  // by field name
   int selectedColumn_ = 0;
   bool following_ = false;
+  bool moving_ = false;  // the grid itself is moving the cursor
+  int sortColumn_ = -1;
+  bool sortDescending_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/JournalGridModel.h"
 
+#include "app/JournalDisplay.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 
@@ -7,6 +8,8 @@ namespace {
 
 // Shown in the row header of the current record.
 constexpr char16_t kIndicator = u'\u25B6';
+constexpr int kFirstField = 48;  // "ID"
+constexpr int kModeField = 49;   // "Mode"
 
 }  // namespace
 
@@ -21,9 +24,16 @@ JournalGridModel::JournalGridModel(db::Table& table, db::DataSource& source, QOb
 void JournalGridModel::Reset() {
   beginResetModel();
   columns_.clear();
+  fieldIds_.clear();
+  modeField_ = -1;
   if (table_ != nullptr && table_->Active()) {
+    const QStringList names = journal_view::FieldNames();
     for (int f = 0; f < table_->FieldCount(); ++f) {
-      if (table_->Fields(f).Visible()) columns_.push_back(f);
+      const qsizetype id = names.indexOf(table_->FieldList()[static_cast<std::size_t>(f)].name);
+      if (id == kModeField - kFirstField) modeField_ = f;
+      if (!table_->Fields(f).Visible()) continue;
+      columns_.push_back(f);
+      fieldIds_.push_back(id < 0 ? 0 : static_cast<int>(id) + kFirstField);
     }
   }
   indicatorRow_ = CurrentRow();
@@ -34,6 +44,8 @@ void JournalGridModel::Detach() {
   beginResetModel();
   table_ = nullptr;
   columns_.clear();
+  fieldIds_.clear();
+  modeField_ = -1;
   indicatorRow_ = -1;
   endResetModel();
 }
@@ -62,7 +74,10 @@ QVariant JournalGridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
     return {};
   }
-  return table_->DisplayText(index.row(), columns_[static_cast<std::size_t>(index.column())]);
+  const auto column = static_cast<std::size_t>(index.column());
+  const QString value = table_->DisplayText(index.row(), columns_[column]);
+  if (modeField_ < 0 || !journal_view::ShowsUnit(fieldIds_[column])) return value;
+  return journal_view::CellText(fieldIds_[column], value, table_->DisplayText(index.row(), modeField_).toInt());
 }
 
 QVariant JournalGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -81,7 +96,7 @@ int JournalGridModel::DisplayWidth(int column) const {
   const db::FieldDef& f = table_->FieldList()[static_cast<std::size_t>(columns_[static_cast<std::size_t>(column)])];
   switch (f.type) {
     case db::FieldType::Alpha:
-      return f.size;
+      return f.size + (journal_view::ShowsUnit(fieldIds_[static_cast<std::size_t>(column)]) ? 3 : 0);
     case db::FieldType::Date:
     case db::FieldType::Timestamp:
       return 10;  // "yyyy/mm/dd"

@@ -28,7 +28,7 @@ class JournalGridModel : public QAbstractTableModel {
 
   // The field name of a column; empty when out of range.
   QString FieldName(int column) const;
-  // The width a column's values need, in characters.
+  // The width a column's values need, in characters, with their unit.
   int DisplayWidth(int column) const;
   // The row of the table's current record; -1 when there is none.
   int CurrentRow() const;
@@ -46,5 +46,7 @@ class JournalGridModel : public QAbstractTableModel {
 
   db::Table* table_;
   std::vector<int> columns_;  // field positions of the visible fields
+  std::vector<int> fieldIds_;  // string numbers of the visible fields, 0 for another field
+  int modeField_ = -1;        // position of "Mode", -1 without one
   int indicatorRow_ = -1;
 };

@@ -122,6 +122,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   LogGrid = new JournalGrid(central);
   connect(LogGrid, &JournalGrid::TitleClicked, this, &TMainForm::LogGridTitleClick);
   connect(LogGrid, &JournalGrid::CellClicked, this, &TMainForm::LogGridCellClick);
+  connect(LogGrid, &JournalGrid::CellDoubleClicked, this, &TMainForm::EditSpdBtnClick);
   body->addWidget(LogGrid, 1);
 
   column->addLayout(body, 1);
@@ -491,6 +492,7 @@ void TMainForm::LogGridTitleClick(int column) {
   const QString index = sort_.Click(gridModel_->FieldName(column));
   if (!index.isEmpty()) {
     SwitchIndex(VelmDataModule->LogTable, index);
+    LogGrid->ShowSortColumn(column, sort_.Descending());
   }
   LogGrid->SetSelectedColumn(column);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "bench/DiveFixture.h"
+#include "tools/HelpOption.h"
 #include "platform/chart/ChartRenderer.h"
 #include "store/AxisScale.h"
 
@@ -48,6 +49,10 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: chart_gallery [PREFIX]\n"
+      "Draws the graph's looks into PNG files and a PDF page named PREFIX... (default /tmp/chart-).\n";
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/chart-");

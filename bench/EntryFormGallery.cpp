@@ -8,8 +8,14 @@
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
+#include "tools/HelpOption.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: entry_form_gallery [FILE]\n"
+      "Draws the journal entry form with a filled record into the PNG file FILE\n"
+      "(default: entry-form.png).\n";
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("entry-form.png");

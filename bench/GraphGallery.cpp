@@ -5,8 +5,13 @@
 #include <QDir>
 
 #include "bench/GraphSetup.h"
+#include "tools/HelpOption.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: graph_gallery [FOLDER]\n"
+      "Grabs the graph window into PNG files in FOLDER (default: the current folder).\n";
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();

@@ -8,14 +8,19 @@
 
 #include "bench/GraphSetup.h"
 #include "graph/GraphPrint.h"
+#include "tools/HelpOption.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: graph_print_gallery DIR\n");
+  constexpr const char* kUsage =
+      "usage: graph_print_gallery DIR\n"
+      "Writes the graph window's printed page on every paper as PDF files into DIR.\n";
+  if (helpers::AnswerHelp(argc, argv, kUsage)) return 0;
+  if (argc != 2 || helpers::LooksLikeOption(argv[1])) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   fixture::GraphSetup s(1440);

@@ -18,6 +18,7 @@
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "store/Velm.h"
+#include "tools/HelpOption.h"
 
 namespace {
 
@@ -146,6 +147,14 @@ int Shot(const char* file, int records) {
   form.show();
   form.LogGridTitleClick(0);  // by date
   for (int i = 0; i < 5; ++i) form.NextSpdBtnClick();
+  // Scrolled to the depth and temperature columns, where each cell shows
+  // its record's unit.
+  JournalGridModel* model = form.Grid()->JournalModel();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->FieldName(c) == QLatin1String("Min.Water")) {
+      form.Grid()->scrollTo(model->index(model->CurrentRow(), c));
+    }
+  }
   QApplication::processEvents();
   const bool saved = form.grab().save(QString::fromLocal8Bit(file));
   std::printf("%s %s\n", saved ? "wrote" : "could not write", file);
@@ -155,6 +164,14 @@ int Shot(const char* file, int records) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (helpers::AnswerHelp(argc, argv,
+                          "usage: bench_main_window [BENCHMARK OPTIONS]\n"
+                          "       bench_main_window --shot FILE RECORDS\n"
+                          "Measures the journal grid over 9999 records; --shot draws the main window\n"
+                          "over RECORDS records into the PNG file FILE. Benchmark options:\n"
+                          "  --benchmark_filter=REGEX --benchmark_repetitions=N --benchmark_format=json ...\n")) {
+    return 0;
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--shot") == 0) return Shot(argv[2], std::atoi(argv[3]));

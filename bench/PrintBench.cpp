@@ -24,6 +24,7 @@
 #include "profile_library/velm.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
+#include "tools/HelpOption.h"
 
 namespace {
 
@@ -218,6 +219,14 @@ int Gallery(const QString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (helpers::AnswerHelp(argc, argv,
+                          "usage: bench_print [BENCHMARK OPTIONS]\n"
+                          "       bench_print --gallery DIR\n"
+                          "Measures the printed report of 8 records; --gallery writes the report on\n"
+                          "every paper into DIR. Benchmark options:\n"
+                          "  --benchmark_filter=REGEX --benchmark_repetitions=N --benchmark_format=json ...\n")) {
+    return 0;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--gallery") == 0) return Gallery(QString::fromLocal8Bit(argv[2]));

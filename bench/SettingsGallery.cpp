@@ -16,6 +16,7 @@
 #include "settings/Entrymove.h"
 #include "settings/Setunit.h"
 #include "settings/Uitemreg.h"
+#include "tools/HelpOption.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ void Save(QWidget& w, const QString& folder, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: settings_gallery [FOLDER]\n"
+      "Grabs the graph look and the settings dialogs into PNG files in FOLDER\n"
+      "(default: the current folder).\n";
+  if (const int done = helpers::OneNameOrHelp(argc, argv, kUsage); done >= 0) return done;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();

@@ -19,3 +19,17 @@ function(keldoran_test name)
     PROPERTIES TIMEOUT 300
   )
 endfunction()
+
+# keldoran_help_test(TARGET...)
+# Each helper program answers --help with its usage and creates nothing.
+function(keldoran_help_test)
+  if(NOT KELDORAN_BUILD_TESTS)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    add_test(NAME help_${target}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}>
+              -DSCRATCH=${CMAKE_BINARY_DIR}/help-check/${target}
+              -P ${CMAKE_SOURCE_DIR}/cmake/CheckHelp.cmake)
+  endforeach()
+endfunction()

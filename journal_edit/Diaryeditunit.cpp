@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "journal_edit/EntryLogic.h"
@@ -78,7 +79,7 @@ TDiaryEditForm::TDiaryEditForm(QWidget* parent) : QDialog(parent) {
   CapaEdit = MakeEdit("CapaEdit", 4);
   StartPreEdit = MakeEdit("StartPreEdit", 4);
   FinishPreEdit = MakeEdit("FinishPreEdit", 4);
-  ConsumptionEdit = MakeEdit("ConsumptionEdit", 4);
+  ConsumptionEdit = MakeEdit("ConsumptionEdit", 7);  // the whole width of its field
   AveDEdit = MakeEdit("AveDEdit", 5);
   MaxDEdit = MakeEdit("MaxDEdit", 5);
   AveWEdit = MakeEdit("AveWEdit", 5);
@@ -112,7 +113,10 @@ TDiaryEditForm::TDiaryEditForm(QWidget* parent) : QDialog(parent) {
   for (QLineEdit* e : {YearEdit, MonthEdit, DateEdit, NoEdit, TmpEdit, VisiEdit, WeightEdit, CapaEdit,
                        StartPreEdit, FinishPreEdit, ConsumptionEdit, AveDEdit, MaxDEdit, AveWEdit, MinWEdit}) {
     e->setAttribute(Qt::WA_InputMethodEnabled, false);
-    e->setFixedWidth(e->maxLength() <= 2 ? 28 : 48);
+    e->setFixedWidth(e->maxLength() <= 2 ? 28 : e->maxLength() <= 5 ? 48 : 60);
+  }
+  for (QLineEdit* e : {WeightEdit, CapaEdit, StartPreEdit, FinishPreEdit, ConsumptionEdit}) {
+    SetPattern(e, entry::NumericKind::Amount);
   }
   for (auto& row : TimeEdits) {
     for (QLineEdit* e : row) e->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -128,6 +132,7 @@ TDiaryEditForm::TDiaryEditForm(QWidget* parent) : QDialog(parent) {
   NextButton = button("NextButton", 92);
   OkButton = button("OkButton", 2);
   OkButton->setDefault(true);
+  OkButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
   CancelButton = button("CancelButton", 3);
   HelpButton = button("HelpButton", 4);
   ConsButton = button("ConsButton", 70);
@@ -255,6 +260,7 @@ TDiaryEditForm::TDiaryEditForm(QWidget* parent) : QDialog(parent) {
   connect(qApp, &QApplication::focusChanged, this, &TDiaryEditForm::FocusChanged);
 
   FillLists();
+  SetUnitMode(UnitMode);
   RememberTexts();
 }
 
@@ -265,6 +271,15 @@ QLineEdit* TDiaryEditForm::MakeEdit(const char* name, int maxLength) {
   e->setObjectName(QLatin1String(name));
   e->setMaxLength(maxLength);
   return e;
+}
+
+void TDiaryEditForm::SetPattern(QLineEdit* edit, entry::NumericKind kind) {
+  const QRegularExpression pattern(entry::NumericPattern(kind, UnitMode));
+  if (auto* v = qobject_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(edit->validator()))) {
+    v->setRegularExpression(pattern);
+  } else {
+    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
+  }
 }
 
 QComboBox* TDiaryEditForm::MakeCombo(const char* name, int maxLength) {
@@ -327,6 +342,8 @@ void TDiaryEditForm::SetUnitMode(int mode) {
   const QPixmap sign = res::LoadPicture(mode == 1 ? "CENTI_BITMAP" : "FAHR_BITMAP", QSize(16, 16));
   for (QLabel* l : LengthUnitLabel) l->setText(length);
   for (QLabel* l : TmpImage) l->setPixmap(sign);
+  for (QLineEdit* e : {VisiEdit, AveDEdit, MaxDEdit}) SetPattern(e, entry::NumericKind::Length);
+  for (QLineEdit* e : {TmpEdit, AveWEdit, MinWEdit}) SetPattern(e, entry::NumericKind::Temperature);
 }
 
 void TDiaryEditForm::SetWatchControlsEnabled(bool enabled) {
@@ -493,6 +510,7 @@ bool TDiaryEditForm::CheckRequired() {
 }
 
 void TDiaryEditForm::OkButtonClick() {
+  LeaveFocusedControl(OkButton);
   if (!CheckRequired()) return;
   if (Modified && !SaveRecord()) return;
   if (EditMode == 2 && VelmDataModule != nullptr &&
@@ -511,6 +529,7 @@ void TDiaryEditForm::OkButtonClick() {
 void TDiaryEditForm::CancelButtonClick() { reject(); }
 
 bool TDiaryEditForm::MoveAndLoad(bool forward) {
+  LeaveFocusedControl(forward ? NextButton : PrevButton);
   if (!CheckRequired()) return false;
   if (Modified && !SaveRecord()) return false;
   if (VelmDataModule == nullptr) return false;
@@ -563,9 +582,11 @@ void TDiaryEditForm::DateEditExit(QLineEdit* left, QWidget* next) {
 }
 
 void TDiaryEditForm::NoEditExit(QLineEdit* left, QWidget* next) {
-  if (next == CancelButton || left->text().isEmpty() || Unchanged(left)) return;
+  if (next == CancelButton || Unchanged(left)) return;
+  // An erased value is a change too: the empty field is saved.
   Modified = true;
   entered_.insert(left, left->text());
+  if (left->text().isEmpty()) return;
   const int message = entry::CheckDecimal(left->text(), left == NoEdit);
   if (message != 0) Message(message, Caption());
 }
@@ -601,6 +622,13 @@ void TDiaryEditForm::SiteComboBoxChange(QComboBox* box) {
   for (std::size_t n = 0; n < 4; ++n) {
     if (box == UentComboBox[n]) FillContents(static_cast<int>(n) + 1);
   }
+}
+
+void TDiaryEditForm::LeaveFocusedControl(QWidget* towards) {
+  // Enter and a button's shortcut press it without moving the focus, so the
+  // control still being edited is left here, as a click would leave it.
+  QWidget* focused = focusWidget();
+  if (focused != nullptr && focused != towards) FocusChanged(focused, towards);
 }
 
 void TDiaryEditForm::FocusChanged(QWidget* old, QWidget* now) {

@@ -14,6 +14,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QGroupBox;
 struct JournalRecord;
+namespace entry {
+enum class NumericKind;
+}
 
 class TDiaryEditForm : public QDialog {
   Q_OBJECT
@@ -60,6 +63,10 @@ class TDiaryEditForm : public QDialog {
   // date or a time does not convert.
   bool RecordFromControls(JournalRecord& record);
   void FocusChanged(QWidget* old, QWidget* now);
+  // Runs the exit check of the control that has the focus, as if the focus
+  // moved to `towards`.
+  void LeaveFocusedControl(QWidget* towards);
+  void SetPattern(QLineEdit* edit, entry::NumericKind kind);
   bool Unchanged(QWidget* control) const;
   void RememberTexts();
 

@@ -91,6 +91,19 @@ int CheckHour(const QString& text) { return CheckRange(text, 23, kHourRange); }
 
 int CheckMinuteOrSecond(const QString& text) { return CheckRange(text, 59, kMinuteRange); }
 
+QString NumericPattern(NumericKind kind, int unitMode) {
+  const bool tenths = unitMode != 2;
+  switch (kind) {
+    case NumericKind::Length:
+      return tenths ? QStringLiteral(R"(\d*(\.\d?)?)") : QStringLiteral(R"(\d*)");
+    case NumericKind::Temperature:
+      return tenths ? QStringLiteral(R"(-?\d*(\.\d?)?)") : QStringLiteral(R"(-?\d*)");
+    case NumericKind::Amount:
+      break;
+  }
+  return QStringLiteral(R"(\d*(\.\d*)?)");
+}
+
 double DepthFactor(const QString& averageDepth, int unitMode) {
   const auto d = LeadingInteger(averageDepth);
   if (!d) return -1;

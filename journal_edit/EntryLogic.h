@@ -43,6 +43,15 @@ AirConsumption CalcAirConsumption(const QString& startPressure, const QString& e
 // "0.##": at most two decimals, no trailing zeros.
 QString FormatHundredths(double value);
 
+// What a numeric edit lets the user type, as a regular expression: lengths
+// (depths, visibility) and temperatures follow the record's unit mode, with
+// one decimal in metric records and whole numbers in imperial ones;
+// temperatures may be below zero; amounts (pressures, tank capacity,
+// weight, air consumption) are in the user's own units and take a decimal
+// point in both modes.
+enum class NumericKind { Length, Temperature, Amount };
+QString NumericPattern(NumericKind kind, int unitMode);
+
 // The memo's lines joined without line breaks.
 QString JoinMemo(const QString& memo);
 

@@ -13,7 +13,7 @@ namespace articles {
 namespace {
 
 struct ListFiles {
-  QString divers, places, temp, move;
+  QString divers, places, temp, shared;
 };
 
 std::optional<ListFiles> FilesInUserFolder() {
@@ -61,7 +61,7 @@ bool WritePlainList(const QStringList& entries, const QString& target, const Lis
   }
   if (!temp.flush() || ::fsync(temp.handle()) != 0) return false;
   temp.close();
-  return lists::ReplaceThroughMoveFile(target, files.temp, files.move);
+  return lists::ReplaceThroughMoveFile(target, files.temp, lists::MoveFileOf(target));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ LoadResult Load(ArticleLists& l) {
   l.Tank = ReadKeyed("Tank", 11);
   const auto files = FilesInUserFolder();
   if (!files) return LoadResult::NoUserFolder;
-  lists::RecoverMoveFile({files->divers, files->places}, files->move);
+  lists::RecoverMoveFiles({files->divers, files->places}, files->shared);
 
   const auto divers = lists::TryReadLines(files->divers);
   if (!divers) return LoadResult::ReadError;

@@ -38,17 +38,18 @@ long long NextStep(long long step) {
 constexpr long long kLargestStep = 100000000;
 
 // The temperature step for `intervals` intervals over lo..hi: the first of
-// 1, 2, 5, 10, 20, 50, ... whose intervals span the range, taken further
-// until the axis still reaches hi once its bottom has moved down to a
-// multiple of the step. When no step does (one interval across a multiple
-// of every step), the first spanning step.
-long long TemperatureStep(int lo, int hi, int intervals) {
+// 1, 2, 5, 10, 20, 50 whose intervals span the range. Only when that axis,
+// once its bottom has moved down to a multiple of the step, would end below
+// the highest temperature measured does the step grow further, until the
+// axis reaches it. When no step does (one interval across a multiple of
+// every step), the first spanning step.
+long long TemperatureStep(int lo, int hi, int intervals, double highest) {
   const long long diff = static_cast<long long>(hi) - lo;
   long long spanning = 0;
   for (long long e = 1; e <= kLargestStep; e = NextStep(e)) {
     if (e * intervals < diff) continue;
     if (spanning == 0) spanning = e;
-    if (e * intervals + FloorTo(lo, e) >= hi) return e;
+    if (static_cast<double>(e * intervals + FloorTo(lo, e)) >= highest) return e;
   }
   return spanning != 0 ? spanning : kLargestStep;
 }
@@ -104,11 +105,11 @@ AxisPlan PlanAxes(const ProfileExtremes& e, int unit, bool japanese) {
   top = std::max(top, step);
   const int intervals = top / step;
 
-  // Temperature: the same number of intervals on a step that covers the
-  // range once its bottom has moved down to a multiple of the step.
+  // Temperature: the same number of intervals on a step that spans the
+  // range, larger only where the axis would otherwise cut the warmest water.
   const int hi = TemperatureTop(maxWater, unit);
   const int lo = TemperatureBottom(minWater, unit);
-  const long long wstep = TemperatureStep(lo, hi, intervals);
+  const long long wstep = TemperatureStep(lo, hi, intervals, maxWater);
   const long long bottom = FloorTo(lo, wstep);
 
   plan.depth = {static_cast<double>(e.minDepth), static_cast<double>(top), static_cast<double>(step)};

@@ -85,6 +85,9 @@ std::vector<db::IndexDef> IndexDefs() {
 namespace {
 
 constexpr int kCaption = 1;  // "KELDORAN GRAPH 2"
+constexpr int kJournalMended = 5000;   // a journal that could not be read was set aside
+constexpr int kJournalRebuilt = 5001;  // "A new journal was created and filled from %1."
+constexpr int kJournalEmpty = 5002;    // "A new, empty journal was created."
 const QString kTableName = QStringLiteral("LOG.DB");
 const QString kCsvName = QStringLiteral("logtable.csv");
 
@@ -171,13 +174,11 @@ void TVelmDataModule::MendDamagedJournal(const db::DbError& error) {
   request.captionId = kCaption;
   request.caption = res::LoadStr(kCaption);
   request.icon = os::MsgIcon::Warning;
-  request.text =
-      QStringLiteral("The journal table %1 could not be read:\n%2\n\nIts files were kept as %3. %4")
-          .arg(QDir::toNativeSeparators(folder.filePath(kTableName)), error.Message(),
-               moved.front().second,
-               rebuilt
-                   ? QStringLiteral("A new journal was created and filled from %1.").arg(kCsvName)
-                   : QStringLiteral("A new, empty journal was created."));
+  request.text = res::LoadStr(kJournalMended)
+                     .arg(QDir::toNativeSeparators(folder.filePath(kTableName)), error.Message(),
+                          moved.front().second,
+                          rebuilt ? res::LoadStr(kJournalRebuilt).arg(kCsvName)
+                                  : res::LoadStr(kJournalEmpty));
   os::Ui().MessageBox(request);
 }
 

@@ -1,5 +1,6 @@
 #include "store/ListFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -78,17 +79,40 @@ bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const Q
   return true;
 }
 
-void RecoverMoveFile(const QStringList& currents, const QString& move) {
-  if (!QFileInfo::exists(move)) return;
+QString MoveFileOf(const QString& list) {
+  const QFileInfo info(list);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".MOV"));
+}
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+void RecoverMoveFiles(const QStringList& currents, const QString& shared) {
+  for (const QString& current : currents) {
+    const QString move = MoveFileOf(current);
+    if (!QFileInfo::exists(move)) continue;
+    if (QFileInfo::exists(current)) QFile::remove(move);
+    else QFile::rename(move, current);
+  }
+  if (!QFileInfo::exists(shared)) return;
+  const QByteArray moved = Contents(shared);
   QStringList missing;
   for (const QString& c : currents) {
-    if (!QFileInfo::exists(c)) missing << c;
+    if (!QFileInfo::exists(c)) {
+      missing << c;
+    } else if (Contents(c) == moved) {
+      QFile::remove(shared);  // a copy of a list that is still there
+      return;
+    }
   }
-  if (missing.isEmpty()) {
-    QFile::remove(move);
-  } else if (missing.size() == 1) {
-    QFile::rename(move, missing.first());
-  }
+  if (missing.isEmpty()) QFile::remove(shared);
+  else if (missing.size() == 1) QFile::rename(shared, missing.first());
 }
 
 }  // namespace lists

@@ -41,10 +41,17 @@ using ReplaceFault = std::function<bool(ReplaceStep)>;
 bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move,
                             const ReplaceFault& fault = {});
 
-// After an interrupted replacement: a list found only under the move
-// file's name gets its own name back. `current` names the lists that share
-// the move file; the move file is restored only when exactly one of them is
-// missing, and removed when none is.
-void RecoverMoveFile(const QStringList& currents, const QString& move);
+// The move file of one list file: its name with the extension ".MOV" in
+// the same folder ("DIVER.LST" -> "DIVER.MOV"). Each list has its own, so a
+// move file left behind always tells which list it belongs to.
+QString MoveFileOf(const QString& list);
+
+// After an interrupted replacement of the list files `currents`: a list
+// found only under its own move file's name gets its name back; a move file
+// beside its complete list is removed. A shared move file `shared` left by
+// an older program ("REGIST.MOV") is removed when it is a copy of one of
+// the lists or when no list is missing, and restored only when exactly one
+// list is missing and it is a copy of none of the others.
+void RecoverMoveFiles(const QStringList& currents, const QString& shared);
 
 }  // namespace lists

@@ -49,6 +49,7 @@ void ConsoleProgress::Print(int position) {
 int ConsoleUi::MessageBox(const os::MessageRequest& request) {
   if (request.icon == os::MsgIcon::Warning || request.icon == os::MsgIcon::Error) failed_ = true;
   Error(request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text);
+  if (!request.detail.isEmpty()) Error(request.detail);
   switch (request.buttons) {
     case os::MsgButtons::Ok: return os::IdOk;
     case os::MsgButtons::YesNo: return os::IdNo;

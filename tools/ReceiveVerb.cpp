@@ -51,11 +51,14 @@ int Receive(const Arguments& a) {
     const int named = PortNumberOf(device);
     const int portNumber = named != 0 ? named : dataModule.SerialPort;
     console::ConsoleProgress progress;
-    const watch::Download download = [&](int port, const QString& path, watch::WatchHeader& header) {
+    const watch::DetailedDownload download = [&](int port, const QString& path, watch::WatchHeader& header,
+                                                 QString& failure) {
       os::QtSerialPort serial;
       watch::WatchLink link(serial, os::SystemClock(), progress);
       if (named == 0) link.DeviceForPort = [&device](int) { return device; };
-      return link.ReceiveWatchData(port, path, header);
+      const int result = link.ReceiveWatchData(port, path, header);
+      failure = link.Failure;
+      return result;
     };
 
     const watch::DownloadOutcome outcome =
@@ -64,6 +67,7 @@ int Receive(const Arguments& a) {
       case watch::DownloadOutcome::Kind::NoNumber:
         return Fail(QStringLiteral("no free record number"), kExitFailed);
       case watch::DownloadOutcome::Kind::ReadFailed:
+        if (!outcome.failure.isEmpty()) console::Error(outcome.failure);
         return Fail(QStringLiteral("%1 (result %2 from %3); nothing was written")
                         .arg(res::LoadStr(kReadFailed))
                         .arg(outcome.downloadResult)

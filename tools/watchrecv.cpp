@@ -9,12 +9,17 @@
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPort.h"
 #include "tools/ConsoleServices.h"
+#include "tools/HelpOption.h"
 #include "watchlink/WatchLink.h"
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: watchrecv PORT(1-3) PROFILE-FILE\n"
+      "One download from the watch on COMn as KELDORAN.INI maps it, into PROFILE-FILE.\n";
+  if (helpers::AnswerHelp(argc, argv, kUsage)) return 0;
   QCoreApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: watchrecv PORT(1-3) PROFILE-FILE\n");
+  if (argc != 3 || helpers::LooksLikeOption(argv[2])) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const int portNumber = std::atoi(argv[1]);

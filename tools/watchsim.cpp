@@ -54,7 +54,7 @@ struct Options {
   bool noEndMark = false;
 };
 
-void Usage() {
+void Usage(std::FILE* to = stderr) {
   std::fputs(
       "usage: watchsim (--link PATH | --device PATH) [options]\n"
       "  --link PATH          create a pseudo-terminal, link PATH to it (printed)\n"
@@ -76,7 +76,7 @@ void Usage() {
       "  --silent-after K     answer nothing after block K\n"
       "  --unit-byte 0xNN     send this unit code in the header\n"
       "  --no-end-mark        never end a block with 0xFF (sent as 0x00)\n",
-      stderr);
+      to);
 }
 
 // Metres/degrees with one decimal as tenths; whole numbers in imperial.
@@ -247,6 +247,10 @@ class Unit {
 
 int main(int argc, char** argv) {
   Options o;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    Usage(stdout);
+    return 0;
+  }
   if (!Parse(argc, argv, o)) {
     Usage();
     return 2;

@@ -74,7 +74,9 @@ TCommForm::TCommForm(QWidget* parent) : QDialog(parent) {
   connect(ComButton, &QPushButton::clicked, this, &TCommForm::ComButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TCommForm::HelpButtonClick);
 
-  Download = watch::ReceiveWatchData;
+  Download = [](int port, const QString& path, watch::WatchHeader& header, QString& failure) {
+    return watch::ReceiveWatchData(port, path, header, failure);
+  };
   CenterOnScreen(*this);
   FormCreate();
 }
@@ -85,12 +87,13 @@ void TCommForm::FormCreate() {
   LogFolder = VelmDataModule->LogBookFolder;
 }
 
-void TCommForm::Message(int textId, const QString& text, os::MsgIcon icon) {
+void TCommForm::Message(int textId, const QString& text, os::MsgIcon icon, const QString& detail) {
   os::MessageRequest request;
   request.owner = this;
   request.textId = textId;
   request.captionId = kCaption;
   request.text = text;
+  request.detail = detail;
   request.caption = res::LoadStr(kCaption);
   request.icon = icon;
   os::Ui().MessageBox(request);
@@ -103,7 +106,7 @@ void TCommForm::StartButtonClick() {
     case watch::DownloadOutcome::Kind::NoNumber:
       return;
     case watch::DownloadOutcome::Kind::ReadFailed:
-      Message(kReadFailed, res::LoadStr(kReadFailed), os::MsgIcon::Warning);
+      Message(kReadFailed, res::LoadStr(kReadFailed), os::MsgIcon::Warning, outcome.failure);
       return;
     case watch::DownloadOutcome::Kind::RecordAdded:
       break;

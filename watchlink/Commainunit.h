@@ -30,7 +30,7 @@ class TCommForm : public QDialog {
 
   // The download (watch::ReceiveWatchData); tests put a scripted
   // communication unit in its place.
-  watch::Download Download;
+  watch::DetailedDownload Download;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -49,7 +49,7 @@ class TCommForm : public QDialog {
 
  private:
   // A message box owned by the dialog, caption "Data receive".
-  void Message(int textId, const QString& text, os::MsgIcon icon);
+  void Message(int textId, const QString& text, os::MsgIcon icon, const QString& detail = {});
 };
 
 // The serial port choice: "COM1" to "COM3".

@@ -10,6 +10,11 @@
 namespace watch {
 
 int ReceiveWatchData(int portNumber, const QString& outputPath, WatchHeader& header) {
+  QString failure;
+  return ReceiveWatchData(portNumber, outputPath, header, failure);
+}
+
+int ReceiveWatchData(int portNumber, const QString& outputPath, WatchHeader& header, QString& failure) {
   // The window made at start; a caller running without it gets one for the
   // length of the download.
   std::unique_ptr<TDipeForm> own;
@@ -20,7 +25,9 @@ int ReceiveWatchData(int portNumber, const QString& outputPath, WatchHeader& hea
   }
   os::QtSerialPort port;
   WatchLink link(port, os::SystemClock(), *progress);
-  return link.ReceiveWatchData(portNumber, outputPath, header);
+  const int result = link.ReceiveWatchData(portNumber, outputPath, header);
+  failure = link.Failure;
+  return result;
 }
 
 }  // namespace watch

@@ -9,5 +9,7 @@ namespace watch {
 
 // Progress shows in `DipeForm`. Result codes as WatchLink::ReceiveWatchData.
 int ReceiveWatchData(int portNumber, const QString& outputPath, WatchHeader& header);
+// The same, handing back why a failed download failed (WatchLink::Failure).
+int ReceiveWatchData(int portNumber, const QString& outputPath, WatchHeader& header, QString& failure);
 
 }  // namespace watch

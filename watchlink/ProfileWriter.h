@@ -15,6 +15,8 @@ class ProfileFileWriter final : public ProfileSink {
   // Writes out what is still buffered and closes the file; false when that
   // write fails (a full disk often shows only here).
   bool Close();
+  // The system's word on the last failure.
+  QString ErrorString() const { return file_.errorString(); }
 
  private:
   QFile file_;

@@ -2,12 +2,26 @@
 
 #include <QFile>
 
+#include "resources/Strings.h"
 #include "store/Dataunit.h"
 
 namespace watch {
+namespace {
+
+constexpr int kUnreadableValues = 5003;  // "The dive was saved, but these values from the watch are not a valid date or time and were left empty: %1."
+
+}  // namespace
 
 DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFolder,
                                int portNumber, const Download& download) {
+  return ReceiveOneDive(dataModule, logFolder, portNumber,
+                        [&download](int port, const QString& path, WatchHeader& header, QString&) {
+                          return download(port, path, header);
+                        });
+}
+
+DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFolder,
+                               int portNumber, const DetailedDownload& download) {
   DownloadOutcome outcome;
   // Without a free number the numbering has told the user; nothing is
   // transferred.
@@ -15,7 +29,7 @@ DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFo
   if (outcome.number < 1) return outcome;
   outcome.path = logFolder + QStringLiteral("/VELM%1.LOG").arg(outcome.number, 4, 10, QChar(u'0'));
 
-  outcome.downloadResult = download(portNumber, outcome.path, outcome.header);
+  outcome.downloadResult = download(portNumber, outcome.path, outcome.header, outcome.failure);
   if (outcome.downloadResult != kOk) {
     // A partly written file would only hold its number: no file, no record.
     QFile::remove(outcome.path);
@@ -38,10 +52,7 @@ DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFo
 }
 
 QString UnreadableValuesText(const QStringList& unreadable) {
-  return QStringLiteral(
-             "The dive was saved, but these values from the watch are not a valid date or time "
-             "and were left empty: %1.")
-      .arg(unreadable.join(QStringLiteral(", ")));
+  return res::LoadStr(kUnreadableValues).arg(unreadable.join(QStringLiteral(", ")));
 }
 
 }  // namespace watch

@@ -18,6 +18,9 @@ namespace watch {
 // The transfer from the port "COMn" into the profile file at `path`; result
 // codes as WatchLink::ReceiveWatchData.
 using Download = std::function<int(int portNumber, const QString& path, WatchHeader& header)>;
+// The same, also handing back why a failed transfer failed (for the user).
+using DetailedDownload =
+    std::function<int(int portNumber, const QString& path, WatchHeader& header, QString& failure)>;
 
 struct DownloadOutcome {
   enum class Kind {
@@ -29,6 +32,7 @@ struct DownloadOutcome {
   int number = 0;          // the profile number drawn
   QString path;            // its profile file
   int downloadResult = 0;  // the download's result code
+  QString failure;         // ReadFailed: why, when the download told
   WatchHeader header;
   ReceivedRecord received;  // RecordAdded only
 };
@@ -38,6 +42,8 @@ struct DownloadOutcome {
 // opened when it is closed). A failed transfer leaves no file; when the
 // journal refuses the record its db::DbError is passed on, the file removed
 // first. The journal CSV mirror is not written here.
+DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFolder,
+                               int portNumber, const DetailedDownload& download);
 DownloadOutcome ReceiveOneDive(TVelmDataModule& dataModule, const QString& logFolder,
                                int portNumber, const Download& download);
 

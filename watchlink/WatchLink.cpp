@@ -2,6 +2,10 @@
 
 #include <span>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/os/FreeSpace.h"
 #include "resources/Strings.h"
 #include "store/Velm.h"
 #include "watchlink/ProfileWriter.h"
@@ -13,6 +17,17 @@ constexpr int kCaptionId = 227;   // "Data receive"
 constexpr int kStartId = 172;     // "Start"
 constexpr int kReceivingId = 173; // "receiveing"
 constexpr int kFinishId = 174;    // "Finish"
+constexpr int kPortNotOpened = 5010;  // "The serial port %1 (%2) could not be opened: %3."
+constexpr int kPortDenied = 5011;     // what to do when this user may not use the port
+constexpr int kNoDevice = 5012;       // "No serial device is set for %1."
+constexpr int kNoAnswer = 5013;       // the communication unit did not answer
+constexpr int kWrongUnit = 5014;      // "The unit answered with the unit code 0x%1, which is not this watch's."
+constexpr int kBrokeOff = 5015;       // the data broke off at a block
+constexpr int kNotCreated = 5016;     // "The profile file %1 could not be created: %2."
+constexpr int kNotWritten = 5017;     // "The profile file %1 could not be written: %2."
+constexpr int kDiskFull = 5018;       // "The disk is full. Free some space in %1 and start again."
+// Less than this left on the drive after a failed write: the disk is full.
+constexpr qint64 kFullBelow = 1 << 20;
 
 QString PortName(int portNumber) { return QStringLiteral("COM%1").arg(portNumber); }
 
@@ -48,9 +63,30 @@ WatchLink::WatchLink(os::SerialPort& port, os::Clock& clock, ProgressDisplay& pr
 }
 
 bool WatchLink::OpenWatchPort(int portNumber) {
-  const QString device = DeviceForPort ? DeviceForPort(portNumber) : QString();
-  if (device.isEmpty()) return false;
-  return port_.Open(device, WatchPortSettings());
+  portName_ = PortName(portNumber);
+  device_ = DeviceForPort ? DeviceForPort(portNumber) : QString();
+  if (device_.isEmpty()) {
+    Failure = res::LoadStr(kNoDevice).arg(portName_);
+    return false;
+  }
+  if (port_.Open(device_, WatchPortSettings())) return true;
+  Failure = res::LoadStr(kPortNotOpened)
+                .arg(portName_, QDir::toNativeSeparators(device_), port_.OpenError());
+  if (port_.OpenDenied()) {
+    QString group = QFileInfo(device_).group();
+    if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
+    Failure += u'\n' + res::LoadStr(kPortDenied).arg(group);
+  }
+  return false;
+}
+
+void WatchLink::FileFailed(int textId, const QString& path, const QString& reason) {
+  Failure = res::LoadStr(textId).arg(QDir::toNativeSeparators(path), reason);
+  const QString folder = QFileInfo(path).absolutePath();
+  const qint64 free = os::FreeBytes(folder);
+  if (free >= 0 && free < kFullBelow) {
+    Failure += u'\n' + res::LoadStr(kDiskFull).arg(QDir::toNativeSeparators(folder));
+  }
 }
 
 void WatchLink::CloseWatchPort() {
@@ -83,17 +119,27 @@ bool WatchLink::ReadBlock(std::uint8_t* block) {
 }
 
 int WatchLink::TransferBlocks(ProfileSink& out, WatchHeader& header) {
-  if (!SendRequestByte(kRequestAgain)) return kTransferFailed;
+  const QString noAnswer = res::LoadStr(kNoAnswer).arg(portName_, QDir::toNativeSeparators(device_));
+  if (!SendRequestByte(kRequestAgain)) {
+    Failure = noAnswer;
+    return kTransferFailed;
+  }
   clock_.Sleep(kStartPauseMs);
   image_.fill(kEndByte);
 
   int step = 1;
   for (int k = 0; k < kMaxBlocks; ++k) {
     std::uint8_t* block = image_.data() + k * kBlockSize;
-    if (!ReadBlock(block)) return kTransferFailed;
+    if (!ReadBlock(block)) {
+      Failure = k == 0 ? noAnswer : res::LoadStr(kBrokeOff).arg(k);
+      return kTransferFailed;
+    }
     if (k == 0) {
       const int r = DecodeHeader(std::span<const std::uint8_t, kBlockSize>(block, kBlockSize), out,
                                  header);
+      if (r == kBadUnit) {
+        Failure = res::LoadStr(kWrongUnit).arg(QString::number(block[4], 16).toUpper().rightJustified(2, u'0'));
+      }
       if (r < 0) return r;
       step = header.blockCount / 10;
       if (step == 0) step = 1;
@@ -122,6 +168,7 @@ int WatchLink::ReceiveWatchData(int portNumber, const QString& outputPath, Watch
   token_ = progress_.ShowProgress(caption, blank, blank, 0, blank);
   if (token_ < 0) token_ = -1;
 
+  Failure.clear();
   const QString name = PortName(portNumber);
   if (!OpenWatchPort(portNumber)) {
     progress_.HideProgress(token_);
@@ -131,6 +178,7 @@ int WatchLink::ReceiveWatchData(int portNumber, const QString& outputPath, Watch
 
   ProfileFileWriter file;
   if (!file.Create(outputPath)) {
+    FileFailed(kNotCreated, outputPath, file.ErrorString());
     CloseWatchPort();
     progress_.HideProgress(token_);
     return kCreateFailed;
@@ -139,7 +187,9 @@ int WatchLink::ReceiveWatchData(int portNumber, const QString& outputPath, Watch
   progress_.UpdateProgress(caption, name, res::LoadStr(kFinishId), -1, blank, token_);
   // What was still buffered goes to disk only here; a failure then is a
   // failed download like any other write failure.
-  if (!file.Close() && r == kOk) r = kWriteFailed;
+  const bool closed = file.Close();
+  if (!closed && r == kOk) r = kWriteFailed;
+  if (r == kWriteFailed) FileFailed(kNotWritten, outputPath, file.ErrorString());
   CloseWatchPort();
   progress_.HideProgress(token_);
   return r;

@@ -48,6 +48,10 @@ class WatchLink {
   // Where "COMn" leads; WatchPortDevice unless replaced.
   std::function<QString(int portNumber)> DeviceForPort = WatchPortDevice;
 
+  // Why the last download failed, for the user: the cause and, where there
+  // is one, what to do about it. Empty after a download that succeeded.
+  QString Failure;
+
   // The whole download into the profile file at `outputPath`. kOk or one of
   // kBadUnit, kPortFailed, kTransferFailed, kCreateFailed, kWriteFailed. The
   // caller deletes the file on any other result than kOk.
@@ -61,12 +65,16 @@ class WatchLink {
   bool SendRequestByte(std::uint8_t byte);
   bool OpenWatchPort(int portNumber);
   void CloseWatchPort();
+  // Failure for a profile file that could not be created or written.
+  void FileFailed(int textId, const QString& path, const QString& reason);
 
  private:
   os::SerialPort& port_;
   os::Clock& clock_;
   ProgressDisplay& progress_;
   int token_ = -1;
+  QString portName_;
+  QString device_;
   std::array<std::uint8_t, kImageSize> image_{};
 };
 

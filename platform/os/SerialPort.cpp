@@ -11,6 +11,15 @@ namespace os {
 
 struct QtSerialPort::Impl {
   QSerialPort port;
+  QString openError;
+  bool openDenied = false;
+
+  bool OpenFailed() {
+    openError = port.errorString();
+    openDenied = port.error() == QSerialPort::PermissionError;
+    if (port.isOpen()) port.close();
+    return false;
+  }
 
   // A modem line the device has not got (a pseudo-terminal) answers with
   // UnsupportedOperationError, which would stick to the port: forget it.
@@ -32,7 +41,9 @@ bool QtSerialPort::Open(const QString& device, const SerialSettings& settings) {
   QSerialPort& port = impl_->port;
   if (port.isOpen()) port.close();
   port.setPortName(device);
-  if (!port.open(QIODevice::ReadWrite)) return false;
+  impl_->openError.clear();
+  impl_->openDenied = false;
+  if (!port.open(QIODevice::ReadWrite)) return impl_->OpenFailed();
 
   const auto dataBits = static_cast<QSerialPort::DataBits>(settings.dataBits);
   QSerialPort::Parity parity = QSerialPort::NoParity;
@@ -46,12 +57,13 @@ bool QtSerialPort::Open(const QString& device, const SerialSettings& settings) {
   if (ok) ok = port.clear(QSerialPort::AllDirections);
   if (ok) ok = impl_->LineResult(port.setRequestToSend(settings.rts));
   if (ok) ok = impl_->LineResult(port.setDataTerminalReady(settings.dtr));
-  if (!ok) {
-    port.close();
-    return false;
-  }
+  if (!ok) return impl_->OpenFailed();
   return true;
 }
+
+QString QtSerialPort::OpenError() const { return impl_->openError; }
+
+bool QtSerialPort::OpenDenied() const { return impl_->openDenied; }
 
 bool QtSerialPort::IsOpen() const { return impl_->port.isOpen(); }
 

@@ -43,6 +43,11 @@ class SerialPort {
   virtual void Purge(PurgeDirection direction) = 0;
   virtual bool SetDtr(bool on) = 0;
   virtual void Close() = 0;
+  // Why the last Open failed, in the system's words; empty when it did not
+  // fail or the reason is unknown.
+  virtual QString OpenError() const { return {}; }
+  // True when the last Open failed because this user may not use the device.
+  virtual bool OpenDenied() const { return false; }
 };
 
 // The real port, over QSerialPort. Modem lines that the device cannot carry
@@ -61,6 +66,8 @@ class QtSerialPort final : public SerialPort {
   void Purge(PurgeDirection direction) override;
   bool SetDtr(bool on) override;
   void Close() override;
+  QString OpenError() const override;
+  bool OpenDenied() const override;
 
  private:
   struct Impl;

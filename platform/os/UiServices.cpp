@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -22,6 +23,35 @@ QStringList UiServices::OpenFileNames(QWidget* owner, const QString& caption, co
 }
 
 int UiServices::ShellOpenFile(const QString& path) { return ShellOpen(path) ? 42 : 2; }
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& r) {
+  auto box = std::make_unique<QMessageBox>(r.owner);
+  box->setWindowTitle(r.caption);
+  box->setText(r.text);
+  if (!r.detail.isEmpty()) {
+    box->setInformativeText(r.detail);
+    // The box would wrap a cause of several sentences into a narrow column.
+    if (auto* detail = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      detail->setMinimumWidth(detail->fontMetrics().averageCharWidth() * 60);
+    }
+  }
+  switch (r.icon) {
+    case MsgIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
+    case MsgIcon::Error: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::None: break;
+  }
+  switch (r.buttons) {
+    case MsgButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  return box;
+}
 
 namespace {
 
@@ -40,25 +70,8 @@ bool DesktopHasProgramFor(const QString& path) {
 class QtUiServices final : public UiServices {
  public:
   int MessageBox(const MessageRequest& r) override {
-    QMessageBox box(r.owner);
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
-    switch (r.icon) {
-      case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-      case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-      case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-      case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-      case MsgIcon::None: break;
-    }
-    switch (r.buttons) {
-      case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-      case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      case MsgButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(r);
+    switch (box->exec()) {
       case QMessageBox::Ok: return IdOk;
       case QMessageBox::Yes: return IdYes;
       case QMessageBox::No: return IdNo;

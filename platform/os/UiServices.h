@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 class QDialog;
+class QMessageBox;
 
 namespace os {
 
@@ -27,6 +30,7 @@ struct MessageRequest {
   int textId = 0;      // string number of the text, 0 when it is not from the table
   int captionId = 0;   // string number of the caption, 0 likewise
   QString text;
+  QString detail;  // the cause behind the text, shown below it; empty: none
   QString caption;
   MsgIcon icon = MsgIcon::None;
   MsgButtons buttons = MsgButtons::Ok;
@@ -65,5 +69,8 @@ UiServices& Ui();
 void SetUi(UiServices* services);
 
 inline int ShowModal(QDialog& dialog) { return Ui().ShowModal(dialog); }
+
+// The box the Qt services show for `request`, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageRequest& request);
 
 }  // namespace os

@@ -357,6 +357,79 @@ TEST_F(MainFormJournalTest, ClickingRowsMovesTheJournalAndSelectsSeveral) {
   EXPECT_EQ(clicked.count(), 3);
 }
 
+// The current row is always shown selected, and the sorted column carries
+// the platform's sort mark.
+TEST_F(MainFormJournalTest, TheCurrentRowIsShownAtStartAfterASortAndAfterAMoveElsewhere) {
+  Start(5);
+  QHeaderView* titles = Grid()->horizontalHeader();
+  ASSERT_GE(Model()->CurrentRow(), 0);
+  EXPECT_EQ(SelectedRows(), std::vector<int>({Model()->CurrentRow()}));
+  EXPECT_FALSE(titles->isSortIndicatorShown());
+  ClickTitle("Diver");
+  EXPECT_EQ(SelectedRows(), std::vector<int>({Model()->CurrentRow()}));
+  EXPECT_TRUE(titles->isSortIndicatorShown());
+  EXPECT_EQ(titles->sortIndicatorSection(), Column("Diver"));
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::AscendingOrder);
+  ClickTitle("Diver");
+  EXPECT_EQ(SelectedRows(), std::vector<int>({Model()->CurrentRow()}));
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::DescendingOrder);
+  ClickTitle("Buddy");
+  EXPECT_EQ(titles->sortIndicatorSection(), Column("Buddy"));
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::AscendingOrder);
+
+  Table().First();  // a move made elsewhere (the entry form's Prev)
+  EXPECT_EQ(SelectedRows(), std::vector<int>({0}));
+  // Several rows the user selected stay selected.
+  ClickRow(1);
+  ClickRow(2, Qt::ControlModifier);
+  Table().Last();
+  EXPECT_EQ(SelectedRows(), std::vector<int>({1, 2}));
+}
+
+TEST_F(MainFormJournalTest, DoubleClickingARowEditsItsRecord) {
+  Start(3);
+  std::vector<QString> shown;
+  ui_.OnModal([&](QDialog& d) {
+    shown.push_back(d.windowTitle());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  const QModelIndex index = Model()->index(2, 0);
+  // A double click reaches a widget as a click and then a double click.
+  ClickRow(2);
+  QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(index).center());
+  EXPECT_EQ(shown, std::vector<QString>({"Edit"}));
+  EXPECT_EQ(CurrentId(), 3);
+}
+
+// One journal may hold metric and imperial dives: each cell says its unit.
+TEST_F(MainFormJournalTest, DepthsAndTemperaturesShowTheirRecordsUnit) {
+  Start();
+  JournalRecord metric = Dive(1);
+  metric.AveDepth = "12.4";
+  metric.MaxDepth = "18.7";
+  metric.AveWater = "23.5";
+  metric.Temp = "-2";
+  JournalRecord imperial = Dive(2);
+  imperial.Mode = 2;
+  imperial.MaxDepth = "66";
+  imperial.MinWater = "74";
+  imperial.AveDepth = "";
+  journal::AppendRecord(Table(), metric);
+  journal::AppendRecord(Table(), imperial);
+  ASSERT_EQ(Model()->rowCount(), 2);
+  EXPECT_EQ(Cell(0, "Ave.Depth"), "12.4 m");
+  EXPECT_EQ(Cell(0, "Max.Depth"), "18.7 m");
+  EXPECT_EQ(Cell(0, "Ave.Water"), "23.5 \u00B0C");
+  EXPECT_EQ(Cell(0, "Temp."), "-2 \u00B0C");
+  EXPECT_EQ(Cell(0, "Min.Water"), "");
+  EXPECT_EQ(Cell(1, "Max.Depth"), "66 ft");
+  EXPECT_EQ(Cell(1, "Min.Water"), "74 \u00B0F");
+  EXPECT_EQ(Cell(1, "Ave.Depth"), "");
+  EXPECT_EQ(Cell(1, "Diver"), "Bob");  // other fields as they are
+  Table().Last();
+  EXPECT_EQ(journal::ReadRecord(Table()).MaxDepth, "66");  // stored as before
+}
+
 TEST_F(MainFormJournalTest, ColumnWidthsSurviveAReset) {
   Start(3);
   const int c = Column("Loc./Site");

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "app/Application.h"
+#include "platform/db/DbError.h"
 #include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
 #include "app/JournalGrid.h"
@@ -24,6 +26,33 @@
 #include "watchlink/Commainunit.h"
 
 namespace {
+
+// An exception that escapes an event handler goes to the exception box, and
+// the next event is delivered as before.
+TEST(Application, AnEscapedExceptionIsShownAndTheProgramGoesOn) {
+  test::ScriptedUi ui;
+  struct Thrower : QObject {
+    int delivered = 0;
+    bool event(QEvent*) override {
+      if (++delivered == 1) throw db::DbError(db::ErrorKind::Corruption, QStringLiteral("LOG.DB is damaged"));
+      if (delivered == 2) throw 42;
+      return true;
+    }
+  } target;
+  const auto send = [&] {
+    QEvent e(QEvent::User);
+    return NotifyGuarded([&] { return QCoreApplication::sendEvent(&target, &e); });
+  };
+  EXPECT_FALSE(send());
+  EXPECT_FALSE(send());
+  EXPECT_TRUE(send());
+  EXPECT_EQ(target.delivered, 3);
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_TRUE(ui.Messages()[0].text.contains("LOG.DB is damaged")) << ui.Messages()[0].text.toStdString();
+  EXPECT_EQ(ui.Messages()[1].text, "An unexpected error occurred.");
+  EXPECT_EQ(ui.Messages()[1].caption, "KELDORAN GRAPH 2");
+  EXPECT_EQ(ui.Messages()[1].icon, os::MsgIcon::Error);
+}
 
 TEST(MainForm, MenuTreeCaptionsAndOrder) {
   TMainForm form;

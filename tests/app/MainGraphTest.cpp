@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "app/Mainunit.h"
 #include "graph/Graphunit.h"
+#include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "tests/support/ScriptedUi.h"
@@ -19,10 +22,69 @@ class MainGraphTest : public test::TestFolders {
     TestFolders::SetUp();
     ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
   }
+  // One received dive with its profile, the journal's current record.
+  void AddDive(int id) {
+    JournalRecord r;
+    r.ID = id;
+    r.No = "1";
+    r.WatchData = 1;
+    journal::AppendRecord(dm.LogTable, r);
+    test::WriteAll(dm.ProfilePath(id), "M\n\n100\n120\n\n200\n");
+  }
+  QString Total() { return main.findChild<QLabel*>("TotalText")->text(); }
+
   test::ScriptedUi ui;
   TMainForm main;
   TVelmDataModule dm;
 };
+
+// Each command that writes stops at message 1830 before it shows anything
+// when the program folder's drive is nearly full.
+TEST_F(MainGraphTest, WritingCommandsStopOnAFullDisk) {
+  TGraphForm graph;
+  main.AttachGraphForm(&graph);
+  for (const char* name : {"NewSpdBtn", "RecvSpdBtn"}) main.CreatingCommandBuilt(name);
+  AddDive(5);
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"New edit", [&] { main.Button("NewSpdBtn")->click(); }},
+      {"Edit", [&] { main.Item("Edit")->trigger(); }},
+      {"Receive", [&] { main.Button("RecvSpdBtn")->click(); }},
+      {"Graph", [&] { main.Button("GraphSpdBtn")->click(); }},
+  };
+  os::SetFreeSpaceSource([](const QString&) { return qint64(3) << 20; });
+  for (const auto& [name, run] : commands) {
+    ui.Clear();
+    run();
+    EXPECT_EQ(ui.MessageIds(), std::vector<int>({1830})) << name;
+    EXPECT_EQ(ui.ModalCount(), 0) << name;
+    EXPECT_FALSE(graph.isVisible()) << name;
+  }
+  os::SetFreeSpaceSource({});
+  ui.Clear();
+  main.Button("GraphSpdBtn")->click();  // with room again the graph opens
+  EXPECT_TRUE(graph.isVisible());
+}
+
+// New edit, Edit and Receive may change the journal: the record count and
+// the creating commands follow when their window closes.
+TEST_F(MainGraphTest, TheRecordCountFollowsNewEditEditAndReceive) {
+  for (const char* name : {"NewSpdBtn", "RecvSpdBtn"}) main.CreatingCommandBuilt(name);
+  AddDive(1);
+  main.RefreshRecordCount();
+  ASSERT_EQ(Total(), "0001");
+  int next = 2;
+  ui.OnModal([&](QDialog&) {
+    AddDive(next++);  // the window adds a record
+    return static_cast<int>(QDialog::Accepted);
+  });
+  main.Button("NewSpdBtn")->click();
+  EXPECT_EQ(Total(), "0002");
+  main.Item("Edit")->trigger();
+  EXPECT_EQ(Total(), "0003");
+  main.Button("RecvSpdBtn")->click();
+  EXPECT_EQ(Total(), "0004");
+  EXPECT_EQ(ui.ModalCount(), 3);
+}
 
 TEST_F(MainGraphTest, GraphCommandDrawsTheCurrentRecordAndLocksPrintAndHtml) {
   TGraphForm graph;

@@ -225,7 +225,15 @@ TEST_F(GraphFormTest, ChartShowsEverySeriesDownwardDepthAndTheCursor) {
   // The widget paints the same picture.
   form->resize(640 + 192, 432);
   const QImage shown = form->DBChart->grab().toImage();
-  EXPECT_FALSE(shown.isNull());
+  int red = 0, blue = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+      blue += shown.pixelColor(x, y) == QColor(0, 0, 255);
+    }
+  }
+  EXPECT_GT(red, 100);  // both dives are drawn along their whole length
+  EXPECT_GT(blue, 100);
 }
 
 }  // namespace

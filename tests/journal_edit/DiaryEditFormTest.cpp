@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
@@ -40,6 +44,16 @@ class DiaryEditFormTest : public test::TestFolders {
     else if (n.endsWith("MEdit") || n.endsWith("SEdit")) f.RestTimeMEditExit(e);
     else f.NoEditExit(e, next);
   }
+  // What the air consumption is worked out from.
+  static void TypeAirInputs(TDiaryEditForm& f, const char* start, const char* end, const char* aveDepth,
+                            const char* hour, const char* minute, const char* second) {
+    Type(f, "StartPreEdit", start);
+    Type(f, "FinishPreEdit", end);
+    Type(f, "AveDEdit", aveDepth);
+    Type(f, "DiveTimeHEdit", hour);
+    Type(f, "DiveTimeMEdit", minute);
+    Type(f, "DiveTimeSEdit", second);
+  }
   static void FillRequired(TDiaryEditForm& f, const QString& no = "1") {
     Type(f, "YearEdit", "2001");
     Type(f, "MonthEdit", "5");
@@ -47,6 +61,25 @@ class DiaryEditFormTest : public test::TestFolders {
     Type(f, "NoEdit", no);
   }
   JournalRecord Current() { return journal::ReadRecord(dm.LogTable); }
+  // One stored record by hand, the journal's current one.
+  void StoreRecord(JournalRecord r) {
+    r.ID = 1;
+    r.WatchData = 2;
+    r.Date = *fmt::TryEncodeDate(2001, 5, 12);
+    r.No = "1";
+    journal::AppendRecord(dm.LogTable, r);
+    dm.LogTable.First();
+  }
+  // Shows the form and gives an edit the keyboard focus, as a user would.
+  static QLineEdit* Focus(TDiaryEditForm& f, const char* name) {
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    QLineEdit* e = Find(f, name);
+    e->setFocus();
+    EXPECT_TRUE(e->hasFocus()) << name;
+    return e;
+  }
 
   test::ScriptedUi ui;
   TVelmDataModule dm;
@@ -169,12 +202,7 @@ TEST_F(DiaryEditFormTest, RequiredFieldsGuardOk) {
 TEST_F(DiaryEditFormTest, AirConsumption) {
   TDiaryEditForm f;
   f.SetMode(2);
-  Type(f, "StartPreEdit", "200");
-  Type(f, "FinishPreEdit", "50");
-  Type(f, "AveDEdit", "12.0");
-  Type(f, "DiveTimeHEdit", "0");
-  Type(f, "DiveTimeMEdit", "45");
-  Type(f, "DiveTimeSEdit", "30");
+  TypeAirInputs(f, "200", "50", "12.0", "0", "45", "30");
   f.Modified = false;
   f.ConsButtonClick();
   EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "1.47");
@@ -252,6 +280,108 @@ TEST_F(DiaryEditFormTest, APlaceholderThatCannotBeWrittenIsReported) {
   f.OkButtonClick();
   EXPECT_EQ(dm.LogTable.RecordCount(), 1);  // the record stays saved
   EXPECT_EQ(ui.MessageIds().front(), 1991);
+}
+
+// The user confirms straight from the edit just typed in: by Enter, by a
+// click on OK or by Alt+O. Every way saves what was typed.
+TEST_F(DiaryEditFormTest, EveryWayOfConfirmingSavesWhatWasTyped) {
+  const std::function<void(TDiaryEditForm&)> confirms[] = {
+      [](TDiaryEditForm& f) { QTest::keyClick(f.focusWidget(), Qt::Key_Return); },
+      [](TDiaryEditForm& f) { QTest::mouseClick(Find<QPushButton>(f, "OkButton"), Qt::LeftButton); },
+      [](TDiaryEditForm& f) {
+        QTest::keyClick(f.focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(300);  // a shortcut presses its button with a short animation
+      },
+  };
+  StoreRecord({});
+  int way = 0;
+  for (const auto& confirm : confirms) {
+    ++way;
+    TDiaryEditForm f;
+    f.SetMode(1);
+    QLineEdit* weight = Focus(f, "WeightEdit");
+    weight->selectAll();
+    QTest::keyClicks(weight, QString::number(way) + ".5");
+    confirm(f);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << "way " << way;
+    dm.LogTable.First();
+    EXPECT_EQ(Current().Weight, QString::number(way) + ".5") << "way " << way;
+  }
+}
+
+// After "Continue registration? Yes" the next record is typed and confirmed
+// with Enter in the same edit.
+TEST_F(DiaryEditFormTest, TheNextRecordConfirmedWithEnterIsCreated) {
+  TDiaryEditForm f;
+  f.SetMode(2);
+  FillRequired(f);
+  ui.QueueAnswer(os::IdYes);
+  f.OkButtonClick();
+  ASSERT_EQ(dm.LogTable.RecordCount(), 1);
+  QLineEdit* no = Focus(f, "NoEdit");
+  no->selectAll();
+  QTest::keyClick(no, Qt::Key_2);
+  ui.QueueAnswer(os::IdNo);
+  QTest::keyClick(no, Qt::Key_Enter);
+  EXPECT_EQ(dm.LogTable.RecordCount(), 2);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(DiaryEditFormTest, AirConsumptionIsShownAndStoredWhole) {
+  JournalRecord stored;
+  stored.AirConsum = "357.14";
+  StoreRecord(stored);
+  TDiaryEditForm f;
+  f.SetMode(1);
+  EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "357.14");
+  TypeAirInputs(f, "200", "10", "1.0", "0", "15", "0");
+  f.ConsButtonClick();  // 190 / 15 minutes at the surface
+  EXPECT_EQ(Find(f, "ConsumptionEdit")->text(), "12.67");
+  f.OkButtonClick();
+  dm.LogTable.First();
+  EXPECT_EQ(Current().AirConsum, "12.67");
+}
+
+TEST_F(DiaryEditFormTest, ErasingANumberStoresTheEmptyField) {
+  JournalRecord stored;
+  stored.Weight = "4";
+  stored.Temp = "25";
+  StoreRecord(stored);
+  TDiaryEditForm f;
+  f.SetMode(1);
+  QLineEdit* weight = Focus(f, "WeightEdit");
+  QTest::keyClick(weight, Qt::Key_End);
+  QTest::keyClick(weight, Qt::Key_Backspace);
+  QTest::keyClick(weight, Qt::Key_Return);
+  dm.LogTable.First();
+  EXPECT_EQ(Current().Weight, "");
+  EXPECT_EQ(Current().Temp, "25");
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Typed keys that a field cannot hold are refused as they are typed.
+TEST_F(DiaryEditFormTest, NumericEditsTakeOnlyWhatTheirFieldHolds) {
+  struct Case {
+    int unitMode;
+    const char* edit;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, "MaxDEdit", "1a2.34", "12.3"},  {2, "MaxDEdit", "66.5", "665"},
+      {1, "AveWEdit", "abc", ""},         {1, "TmpEdit", "-2.5", "-2.5"},
+      {2, "MinWEdit", "-4.1", "-41"},     {1, "VisiEdit", "12m", "12"},
+      {2, "VisiEdit", "4.5", "45"},       {1, "WeightEdit", "4.5kg", "4.5"},
+      {2, "CapaEdit", "1.2.3", "1.23"},   {1, "StartPreEdit", "-200", "200"},
+      {1, "ConsumptionEdit", "12,67", "1267"},
+  };
+  for (const Case& c : cases) {
+    dm.DepthUnitMode = c.unitMode;
+    TDiaryEditForm f;
+    f.SetMode(2);
+    QTest::keyClicks(Find(f, c.edit), QString::fromLatin1(c.typed));
+    EXPECT_EQ(Find(f, c.edit)->text(), c.shown) << c.edit << " " << c.typed << " mode " << c.unitMode;
+  }
 }
 
 }  // namespace

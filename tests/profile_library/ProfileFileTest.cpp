@@ -64,9 +64,17 @@ TEST_F(ProfileFileTest, GarbageAndMissingFilesReadAsEmpty) {
 }
 
 TEST_F(ProfileFileTest, FailedSaveLeavesTheOldFile) {
-  velm::ProfileFile f(InProgram("NO_SUCH_DIR/TEST.INI").toStdString());
-  f.Set("A", "b", "c");
-  EXPECT_FALSE(f.Save());
+  velm::ProfileFile missing(InProgram("NO_SUCH_DIR/TEST.INI").toStdString());
+  missing.Set("A", "b", "c");
+  EXPECT_FALSE(missing.Save());
+
+  // The disk fills up while a longer file is written over the old one.
+  test::WriteAll(InProgram("TEST.INI"), "[A]\r\nb=old\r\n");
+  velm::ProfileFile f(Path());
+  f.Set("A", "b", std::string(4000, 'n'));
+  EXPECT_EXIT(test::RunOnAFullDisk(1000, [&] { return f.Save(); }), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Content(), "[A]\r\nb=old\r\n");
+  EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files), QStringList({"TEST.INI"}));
 }
 
 // A settings file that is there but cannot be read must survive the next

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include "resources/Pictures.h"
@@ -27,13 +28,17 @@ TEST(Strings, JournalFieldNamesAreComplete) {
 // Sources name them as LoadStr(n), ShowMessageId(n, m, ...), menu items
 // AddItem(menu, "Name", n), and named constants annotated with their text:
 //   constexpr int kNoSpace = 1830;  // "Unable to execute ..."
-// whose annotation must match the table.
+// whose annotation must match the table, and named constants handed to
+// LoadStr or ShowMessageId in the file that defines them.
 TEST(Strings, EveryNumberTheCodeUsesExists) {
   const QRegularExpression calls(
       QStringLiteral(R"((?:LoadStr|LoadCaption)\((\d+)\)|ShowMessageId\((\d+),\s*(\d+)|)"
                      R"(AddItem\([^,]+,\s*"[^"]+",\s*(\d+)\))"));
   const QRegularExpression annotated(
       QStringLiteral(R"re(constexpr int k\w+ = (\d+);[ \t]*//[ \t]*"(.*)")re"));
+  const QRegularExpression named(QStringLiteral(R"(constexpr int (k\w+) = (\d+);)"));
+  const QRegularExpression namedUse(
+      QStringLiteral(R"((?:LoadStr|LoadCaption)\((k\w+)\)|ShowMessageId\((k\w+),\s*(k\w+))"));
   int seen = 0;
   QDirIterator it(QStringLiteral(KELDORAN_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                   QDir::Files, QDirIterator::Subdirectories);
@@ -51,6 +56,21 @@ TEST(Strings, EveryNumberTheCodeUsesExists) {
         ++seen;
         EXPECT_TRUE(res::HasStr(match.captured(g).toInt()))
             << path.toStdString() << ": string " << match.captured(g).toStdString();
+      }
+    }
+    // A named constant handed to LoadStr or ShowMessageId names a string too.
+    QHash<QString, int> constants;
+    for (auto m = named.globalMatch(source); m.hasNext();) {
+      const auto match = m.next();
+      constants.insert(match.captured(1), match.captured(2).toInt());
+    }
+    for (auto m = namedUse.globalMatch(source); m.hasNext();) {
+      const auto match = m.next();
+      for (int g = 1; g <= 3; ++g) {
+        if (!constants.contains(match.captured(g))) continue;
+        ++seen;
+        EXPECT_TRUE(res::HasStr(constants.value(match.captured(g))))
+            << path.toStdString() << ": " << match.captured(g).toStdString();
       }
     }
     for (auto m = annotated.globalMatch(source); m.hasNext();) {

@@ -94,7 +94,55 @@ TEST_F(ArticleListsTest, AFailedWriteKeepsTheOldListFile) {
   EXPECT_TRUE(dm.DefaultDiver.isEmpty());  // the save stopped before it
 }
 
-TEST_F(ArticleListsTest, AListLeftOnlyUnderTheMoveFileIsRestored) {
+// Saving over lists that exist replaces them whole, and no work or move
+// file stays behind.
+TEST_F(ArticleListsTest, SavingOverExistingListsReplacesThem) {
+  test::WriteAll(Uconf("DIVER.LST"), "Old diver\nSecond\nThird\n");
+  test::WriteAll(Uconf("LOCA.LST"), "Old place\n");
+  ArticleLists l;
+  ASSERT_EQ(articles::Load(l), articles::LoadResult::Loaded);
+  ASSERT_EQ(l.Divers.size(), 3);
+  l.Divers = {"Ann"};
+  l.Places = {"Reef", "Wall"};
+  l.DiversChanged = l.PlacesChanged = true;
+  ASSERT_TRUE(articles::Save(l, dm));
+  EXPECT_EQ(test::ReadAll(Uconf("DIVER.LST")), "Ann\n");
+  EXPECT_EQ(test::ReadAll(Uconf("LOCA.LST")), "Reef\nWall\n");
+  EXPECT_EQ(QDir(InProgram("USERCONF")).entryList({"*.MOV", "*.TMP"}, QDir::Files), QStringList());
+}
+
+// A save of the diver list interrupted at each step, while "LOCA.LST" does
+// not exist yet: the next start finds the diver list whole (old or new) and
+// no place list made out of it.
+TEST_F(ArticleListsTest, AnInterruptedReplacementRestoresOnlyItsOwnList) {
+  struct Case {
+    const char* step;
+    QList<std::pair<const char*, const char*>> files;  // name, contents
+    const char* divers;
+  };
+  const Case cases[] = {
+      {"work file written", {{"DIVER.LST", "Old\n"}, {"REGIST.TMP", "New\n"}}, "Old\n"},
+      {"list copied aside", {{"DIVER.LST", "Old\n"}, {"DIVER.MOV", "Old\n"}, {"REGIST.TMP", "New\n"}},
+       "Old\n"},
+      {"new list in place", {{"DIVER.LST", "New\n"}, {"DIVER.MOV", "Old\n"}}, "New\n"},
+      {"list moved aside by an older program", {{"DIVER.MOV", "Old\n"}, {"REGIST.TMP", "New\n"}}, "Old\n"},
+      {"shared move file copied by an older program", {{"DIVER.LST", "Old\n"}, {"REGIST.MOV", "Old\n"}},
+       "Old\n"},
+  };
+  for (const Case& c : cases) {
+    QDir uconf(InProgram("USERCONF"));
+    for (const QString& f : uconf.entryList({"*.LST", "*.MOV", "*.TMP"}, QDir::Files)) uconf.remove(f);
+    for (const auto& [name, contents] : c.files) test::WriteAll(Uconf(name), contents);
+    ArticleLists l;
+    ASSERT_EQ(articles::Load(l), articles::LoadResult::Loaded) << c.step;
+    EXPECT_EQ(test::ReadAll(Uconf("DIVER.LST")), c.divers) << c.step;
+    EXPECT_FALSE(QFileInfo::exists(Uconf("LOCA.LST"))) << c.step;
+    EXPECT_TRUE(l.Places.isEmpty()) << c.step;
+    EXPECT_EQ(uconf.entryList({"*.MOV"}, QDir::Files), QStringList()) << c.step;
+  }
+}
+
+TEST_F(ArticleListsTest, AListLeftOnlyUnderAnOlderSharedMoveFileIsRestored) {
   test::WriteAll(Uconf("REGIST.MOV"), "Ann\nBob\n");  // DIVER.LST was moved aside
   test::WriteAll(Uconf("LOCA.LST"), "Reef\n");
   ArticleLists l;

@@ -112,6 +112,9 @@ TEST(AxisScale, TemperatureAxisSharesTheDepthIntervals) {
       // 3 intervals over 19-31: step 5 would end at 30 once 19 moved to 15,
       // so the step grows to 10.
       {"the top stays on the axis", Extremes(4, 19.3, 30.5), kMetric, 10, 40, 10},
+      // 5 intervals over 19-29: step 2 from 18 ends at 28, which holds the
+      // warmest water of 28.0, so the step stays 2.
+      {"the warmest water on the top line", Extremes(8, 19.3, 28.0), kMetric, 18, 28, 2},
       // -3 on a step of 5 moves down to -5, not up to 0.
       {"below freezing: the bottom moves down to a step", Extremes(4, -2.1, 3.0), kMetric, -5, 10, 5},
       // Depth below 1 m leaves one interval, which cannot hold a range

@@ -74,6 +74,53 @@ class JournalCsvTest : public test::TestFolders {
   }
 };
 
+// One record whose every column holds a value of its own, laid out column
+// by column as the file format fixes it: two columns of equal width that
+// changed places would show here.
+TEST_F(JournalCsvTest, EveryColumnStandsInItsPlace) {
+  JournalRecord r;
+  r.ID = 123;
+  r.Mode = 2;
+  r.Date = *fmt::TryEncodeDate(2003, 4, 5);
+  r.No = "7";
+  r.EntryTime = *fmt::TryEncodeTime(10, 11, 12);
+  r.SurfTime = *fmt::TryEncodeTime(11, 12, 13);
+  r.AveDepth = "12.3";
+  r.MaxDepth = "45.6";
+  r.AveWater = "21.7";
+  r.MinWater = "19.8";
+  r.RestTime = *fmt::TryEncodeTime(1, 2, 3);
+  r.DiveTime = *fmt::TryEncodeTime(0, 41, 5);
+  r.WatchData = 1;
+  r.Diver = "Ann Diver";
+  r.Buddy = "Bob Buddy";
+  r.Site = "Cave Site";
+  r.Weather = "Windy";
+  r.Temp = "27";
+  r.Clarity = "15";
+  r.TankCapacity = "12";
+  r.TankMaterial = "Steel";
+  r.Weight = "6";
+  r.StartPres = "210";
+  r.EndPres = "60";
+  r.AirConsum = "3.25";
+  r.UserArticle = {"Camera", "Suit", "Computer", "Fins"};
+  r.UserContent = {"Nikon", "5mm", "Watch", "Long"};
+  r.Memo = "Turtle at the wall";
+  const auto col = [](const char* text, int width) { return QByteArray(text).leftJustified(width, ' ') + ','; };
+  QByteArray golden = col(" 123", 4) + col("F", 1) + col("2003/04/05", 10) + col("7", 1) +
+                      col("10:11:12", 8) + col("11:12:13", 8) + col("12.3", 5) + col("45.6", 5) +
+                      col("21.7", 5) + col("19.8", 5) + col("01:02:03", 8) + col("00:41:05", 8) +
+                      col("1", 1) + col("Ann Diver", 20) + col("Bob Buddy", 20) + col("Cave Site", 20) +
+                      col("Windy", 12) + col("27", 4) + col("15", 4) + col("12", 4) + col("Steel", 10) +
+                      col("6", 4) + col("210", 4) + col("60", 4) + col("3.25", 7) + col("Camera", 12) +
+                      col("Nikon", 20) + col("Suit", 12) + col("5mm", 20) + col("Computer", 12) +
+                      col("Watch", 20) + col("Fins", 12) + col("Long", 20);
+  golden += QByteArray("Turtle at the wall").leftJustified(200, ' ') + "\r\n";
+  ASSERT_EQ(golden.size(), 545);
+  EXPECT_EQ(csv::EncodeRecord(r), golden);
+}
+
 TEST_F(JournalCsvTest, RecordLayoutIsFixed) {
   const QByteArray bytes = csv::EncodeRecord(FullRecord(42));
   ASSERT_EQ(bytes.size(), 545);
@@ -182,6 +229,16 @@ TEST_F(JournalCsvTest, UnreadableNumbersAndDatesDoNotStopTheReading) {
 TEST_F(JournalCsvTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(csv::WriteFile(InProgram("missing/logtable.csv"), From({FullRecord(1)})));
   EXPECT_FALSE(csv::ReadFile(InProgram("missing/logtable.csv"), [](const char*) {}).opened);
+
+  // The disk fills up while ten records are written over the old two.
+  ASSERT_TRUE(csv::WriteFile(Path(), From({FullRecord(1), FullRecord(2)})));
+  const QByteArray before = test::ReadAll(Path());
+  std::vector<JournalRecord> ten;
+  for (int id = 1; id <= 10; ++id) ten.push_back(FullRecord(id));
+  EXPECT_EXIT(test::RunOnAFullDisk(3 * csv::kRecordSize, [&] { return csv::WriteFile(Path(), From(ten)); }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(test::ReadAll(Path()), before);
+  EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files), QStringList({"logtable.csv"}));
 }
 
 TEST_F(JournalCsvTest, AWriteKilledHalfWayLeavesThePreviousFileIntact) {

@@ -5,6 +5,7 @@
 
 #include "platform/db/Table.h"
 #include "store/Dataunit.h"
+#include "store/Velm.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFolders.h"
 
@@ -193,10 +194,16 @@ TEST_F(JournalTableTest, ReverseDiverAndDateIndexesOrderTheJournal) {
   EXPECT_EQ(Walk(log, "ID"), QStringList({"1", "2", "4", "5", "3"}));
   dm.VelmDataModuleDestroy();
 
-  // The journal and its sort survive into the next run.
+  // The journal and its sort survive into the next run: the sort is stored
+  // and orders the reopened journal as before.
   TVelmDataModule next;
   ASSERT_EQ(next.VelmDataModuleCreate(), 0);
   EXPECT_EQ(next.LogTable.RecordCount(), 5);
+  const std::optional<QString> stored = velmq::GetUconfString("Default", "Sort Field", 1024);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(*stored, "REV_DATE");
+  next.LogTable.SetIndexName(*stored);
+  EXPECT_EQ(Walk(next.LogTable, "ID"), QStringList({"1", "2", "4", "5", "3"}));
 }
 
 TEST_F(JournalTableTest, TheTemporaryJournalIsRecreatedEvenWhenItsFileVanished) {

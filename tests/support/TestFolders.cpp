@@ -1,5 +1,10 @@
 #include "tests/support/TestFolders.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+
 #include <QFile>
 
 namespace test {
@@ -28,6 +33,13 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void RunOnAFullDisk(long long limit, const std::function<bool()>& write) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+  setrlimit(RLIMIT_FSIZE, &size);
+  std::_Exit(write() ? 1 : 0);
 }
 
 }  // namespace test

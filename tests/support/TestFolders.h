@@ -4,6 +4,8 @@
 // (KELDORAN_WINDIR), both removed afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -31,5 +33,10 @@ class TestFolders : public ::testing::Test {
 // Whole-file helpers for assertions.
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// For a death test: runs `write` with no file allowed to grow beyond
+// `limit` bytes, as on a disk that fills up, and ends the process with code
+// 0 when `write` reported the failure, 1 when it claimed success.
+[[noreturn]] void RunOnAFullDisk(long long limit, const std::function<bool()>& write);
 
 }  // namespace test

@@ -323,6 +323,7 @@ TEST_F(KeldoranToolTest, ReceiveReportsAGuardThatCannotBeMadeAsWhatItIs) {
 struct FailedReceiveCase {
   const char* name;
   QStringList simulator;  // empty: no simulator, the port does not exist
+  const char* cause;      // what the user is told beside "Data read failed"
 };
 
 void PrintTo(const FailedReceiveCase& c, std::ostream* os) { *os << c.name; }
@@ -349,6 +350,7 @@ TEST_P(FailedReceiveTest, LeavesEveryFileAsItWas) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Data read failed")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("nothing was written")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(GetParam().cause)) << r.err.toStdString();
   sim.reset();
   Snapshot after = Files(ProgramFolder());
   after.erase("watchsim.log");
@@ -361,9 +363,10 @@ TEST_P(FailedReceiveTest, LeavesEveryFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedReceiveTest,
-    ::testing::Values(FailedReceiveCase{"bad_unit_code", {"--unit-byte", "0x12"}},
-                      FailedReceiveCase{"watch_falls_silent", {"--silent-after", "0"}},
-                      FailedReceiveCase{"no_such_port", {}}),
+    ::testing::Values(
+        FailedReceiveCase{"bad_unit_code", {"--unit-byte", "0x12"}, "unit code 0x12, which is not this watch's"},
+        FailedReceiveCase{"watch_falls_silent", {"--silent-after", "0"}, "The data broke off at block 1."},
+        FailedReceiveCase{"no_such_port", {}, "could not be opened: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- check ----------------------------------------------------------------

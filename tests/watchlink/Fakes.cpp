@@ -38,7 +38,7 @@ qint64 FakeWatchPort::Write(const char* data, qint64 size, int timeoutMs) {
 
 void FakeWatchPort::Answer(int block) {
   sent_ = block;
-  if (silentAfter >= 0 && block > silentAfter) return;
+  if (silentAfter != -1 && block > silentAfter) return;
   const std::size_t at = static_cast<std::size_t>(block) * 32;
   if (at + 32 > memory.size()) return;
   int count = 32;

@@ -36,11 +36,12 @@ class FakeWatchPort final : public os::SerialPort {
   std::vector<std::uint8_t> memory;
   // Faults.
   bool openFails = false;
+  bool openDenied = false;  // with openFails: this user may not use the device
   int failWriteAt = 0;                 // 1-based write that fails; 0: none
   std::map<int, int> shortAnswers;     // block -> how many answers come short
   int shortBytes = 20;
   bool lateRest = false;               // the rest of a short answer arrives after the time-out
-  int silentAfter = -1;                // no answer after this block
+  int silentAfter = -1;                // no answer after this block; -2: none at all
 
   // What happened, in order: "open DEV", "write 7F", "read 32/32", "purge in",
   // "purge both", "dtr 0", "close".
@@ -57,6 +58,10 @@ class FakeWatchPort final : public os::SerialPort {
   void Purge(os::PurgeDirection direction) override;
   bool SetDtr(bool on) override;
   void Close() override;
+  QString OpenError() const override {
+    return !openFails ? QString() : openDenied ? QStringLiteral("Permission denied") : QStringLiteral("No such file or directory");
+  }
+  bool OpenDenied() const override { return openFails && openDenied; }
 
   os::SerialSettings settings;
 

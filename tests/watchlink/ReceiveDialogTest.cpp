@@ -50,15 +50,18 @@ class ReceiveDialogTest : public test::TestFolders {
   // A dialog whose downloads read `memory` through the scripted unit.
   std::unique_ptr<TCommForm> Dialog() {
     auto form = std::make_unique<TCommForm>();
-    form->Download = [this](int port, const QString& path, watch::WatchHeader& header) {
+    form->Download = [this](int port, const QString& path, watch::WatchHeader& header, QString& failure) {
       ++downloads;
       test::FakeWatchPort unit(clock, memory);
       unit.openFails = openFails;
+      unit.openDenied = openDenied;
       unit.silentAfter = silentAfter;
       test::RecordingProgress progress;
       watch::WatchLink link(unit, clock, progress);
-      link.DeviceForPort = [](int n) { return QStringLiteral("COM%1").arg(n); };
-      return link.ReceiveWatchData(port, path, header);
+      link.DeviceForPort = [](int n) { return QStringLiteral("/dev/ttyUSB%1").arg(n - 1); };
+      const int result = link.ReceiveWatchData(port, path, header);
+      failure = link.Failure;
+      return result;
     };
     return form;
   }
@@ -70,6 +73,7 @@ class ReceiveDialogTest : public test::TestFolders {
   test::FakeClock clock;
   Bytes memory;
   bool openFails = false;
+  bool openDenied = false;
   int silentAfter = -1;
   int downloads = 0;
 };
@@ -207,18 +211,32 @@ TEST_F(ReceiveDialogTest, ImpossibleDateAndTimeKeepTheDiveWithThoseFieldsEmpty) 
   EXPECT_FALSE(m[1].text.contains("Surf. Time")) << m[1].text.toStdString();
 }
 
+// "Data read failed" says why below it.
 TEST_F(ReceiveDialogTest, FailedDownloadLeavesNoFileAndNoRecord) {
   struct Case {
     const char* name;
     bool openFails;
+    bool openDenied;
     int silentAfter;
     std::uint8_t unit;
+    QStringList detail;  // each a line of the detail text
   };
   const Case cases[] = {
-      {"port cannot be opened", true, -1, 0xAD},
-      {"bad unit code", false, -1, 0x12},
-      {"unit falls silent after the header", false, 0, 0xAD},
-      {"unit falls silent in the samples", false, 1, 0xAD},
+      {"port cannot be opened", true, false, -1, 0xAD,
+       {"The serial port COM1 (/dev/ttyUSB0) could not be opened: No such file or directory."}},
+      {"port not for this user", true, true, -1, 0xAD,
+       {"The serial port COM1 (/dev/ttyUSB0) could not be opened: Permission denied.",
+        "Your user may not use this port. Add it to the group \"dialout\" that owns the port "
+        "(sudo usermod -aG dialout $USER), then log out and in again."}},
+      {"bad unit code", false, false, -1, 0x12,
+       {"The unit answered with the unit code 0x12, which is not this watch's."}},
+      {"unit does not answer", false, false, -2, 0xAD,
+       {"The communication unit did not answer on COM1 (/dev/ttyUSB0). Check that the unit is "
+        "connected and that the watch sits in it in transfer mode."}},
+      {"unit falls silent after the header", false, false, 0, 0xAD,
+       {"The data broke off at block 1. Keep the watch in the unit and start again."}},
+      {"unit falls silent in the samples", false, false, 1, 0xAD,
+       {"The data broke off at block 2. Keep the watch in the unit and start again."}},
   };
   std::vector<int> depths(100, 50);
   auto form = Dialog();
@@ -229,6 +247,7 @@ TEST_F(ReceiveDialogTest, FailedDownloadLeavesNoFileAndNoRecord) {
     h.unit = c.unit;
     memory = Memory(h, depths, {215});
     openFails = c.openFails;
+    openDenied = c.openDenied;
     silentAfter = c.silentAfter;
     const int serial = dm.Serial;
     form->StartButtonClick();
@@ -236,6 +255,8 @@ TEST_F(ReceiveDialogTest, FailedDownloadLeavesNoFileAndNoRecord) {
     ASSERT_EQ(ui.MessageIds(), std::vector<int>({2010}));
     EXPECT_EQ(ui.Messages()[0].captionId, 44);
     EXPECT_EQ(ui.Messages()[0].icon, os::MsgIcon::Warning);
+    EXPECT_EQ(ui.Messages()[0].text, "Data read failed");
+    EXPECT_EQ(ui.Messages()[0].detail.split(u'\n'), c.detail);
     EXPECT_EQ(dm.LogTable.RecordCount(), 0);
   }
   EXPECT_FALSE(form->RecordAdded);
@@ -326,7 +347,7 @@ TEST_F(ReceiveDialogTest, PortChoiceGoesToTheDialogAndTheSetting) {
 
   // The next download asks for the chosen port.
   int asked = 0;
-  form->Download = [&asked](int port, const QString&, watch::WatchHeader&) {
+  form->Download = [&asked](int port, const QString&, watch::WatchHeader&, QString&) {
     asked = port;
     return static_cast<int>(watch::kPortFailed);
   };

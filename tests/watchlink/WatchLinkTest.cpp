@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "platform/os/FreeSpace.h"
 #include "store/Velm.h"
 #include "tests/support/TestFolders.h"
 #include "tests/watchlink/Fakes.h"
@@ -302,9 +303,15 @@ TEST_F(WatchLinkTest, FileThatCannotBeCreatedClosesThePort) {
 }
 
 #ifdef Q_OS_LINUX
+// The user is told that the disk is full, and where.
 TEST_F(WatchLinkTest, FullDiskIsAFailedWrite) {
   port.memory = test::Memory(test::HeaderBlock(2), TwoBlockStream());
+  os::SetFreeSpaceSource([](const QString&) { return qint64{4096}; });
   EXPECT_EQ(link.ReceiveWatchData(1, QStringLiteral("/dev/full"), header), watch::kWriteFailed);
+  os::SetFreeSpaceSource({});
+  EXPECT_EQ(link.Failure.split(u'\n'),
+            QStringList({"The profile file /dev/full could not be written: No space left on device.",
+                         "The disk is full. Free some space in /dev and start again."}));
 }
 #endif
 

@@ -110,10 +110,13 @@ TEST_F(SerialPortTest, ADeviceInUseOrAbsentDoesNotOpen) {
   EXPECT_FALSE(second.Open(device_, settings_));
   EXPECT_FALSE(second.IsOpen());
   EXPECT_FALSE(second.Open(QStringLiteral("/dev/no-such-serial-port"), settings_));
+  EXPECT_FALSE(second.OpenError().isEmpty());  // the system's reason, for the user
+  EXPECT_FALSE(second.OpenDenied());
   EXPECT_EQ(second.Read(nullptr, 0, 0), -1);
 
   port_.Close();
   EXPECT_TRUE(second.Open(device_, settings_));
+  EXPECT_TRUE(second.OpenError().isEmpty());
 }
 
 }  // namespace
