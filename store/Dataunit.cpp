@@ -87,8 +87,7 @@ int TVelmDataModule::VelmDataModuleCreate() {
 
   CreateFolders();
   ReadSettings();
-  OpenJournalTable();
-  return 0;
+  return OpenJournalTable();
 }
 
 // Step 1: KELDORAN.INI, created or completed.

@@ -76,7 +76,9 @@ class TVelmDataModule : public QObject {
   // (and rebuilding it from "logtable.csv") when it is missing, opens it and
   // hides the control fields. A table that cannot be read is kept aside
   // and replaced (see MendDamagedJournal); other database errors (a folder
-  // that cannot be written, ...) are thrown as db::DbError. Returns 0.
+  // that cannot be written, ...) are thrown as db::DbError. Returns 0, or
+  // 1 after telling the user when a new journal could not be built (too
+  // little disk space, a write that failed); the journal is then closed.
   int OpenJournalTable();
   // Leaves TmpLogTable pointing at the work folder's "LOG.DB" (created
   // when missing, with the journal's fields and no indexes), closed.
@@ -186,8 +188,10 @@ class TVelmDataModule : public QObject {
   void ReadPlaceList();
   void ReadKeyedList(const char* section, int bufferSize, int& count, QStringList& list);
   void CreateJournal(db::Table& table, bool withIndexes);
-  bool RebuildIfCsv();
-  void MendDamagedJournal(const db::DbError& error);
+  int BuildJournal();
+  int MendDamagedJournal(const db::DbError& error);
+  int SalvageRecords(const QString& path);
+  void KeepCsvBackup();
 };
 
 // The one global instance, set while a data module exists.

@@ -48,7 +48,7 @@ void ReadUserDefList(const QString& path, QStringList& names, QStringList& files
 
 bool WriteLines(const QString& path, const QStringList& lines) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly) || !os::FileStep(os::FileOp::Write)) return false;
   for (const QString& line : lines) {
     const QByteArray bytes = os::ToAnsi(line) + '\n';
     if (file.write(bytes) != bytes.size()) {
@@ -61,10 +61,12 @@ bool WriteLines(const QString& path, const QStringList& lines) {
 
 bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move) {
   QFile::remove(move);
-  if (QFileInfo::exists(current) && !QFile::copy(current, move)) return false;
+  if (QFileInfo::exists(current) &&
+      (!os::FileStep(os::FileOp::Write) || !QFile::copy(current, move)))
+    return false;
   // rename() puts the new file in place in one step: the current name is
   // never without a complete list.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(current).constData()) != 0) {
+  if (!os::ReplaceFile(temp, current)) {
     QFile::remove(move);
     return false;
   }

@@ -1,14 +1,21 @@
 #include "watchlink/ProfileWriter.h"
 
+#include "platform/os/FileFaults.h"
+
 namespace watch {
 
+ProfileFileWriter::~ProfileFileWriter() {
+  if (file_.isOpen()) Abandon();
+}
+
 bool ProfileFileWriter::Create(const QString& path) {
-  file_.setFileName(path);
+  path_ = path;
+  file_.setFileName(path + QStringLiteral(".part"));
   return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
 }
 
 bool ProfileFileWriter::WriteLine(std::string_view line) {
-  if (!file_.isOpen()) return false;
+  if (!file_.isOpen() || !os::FileStep(os::FileOp::Write)) return false;
   const auto size = static_cast<qint64>(line.size());
   if (size > 0 && file_.write(line.data(), size) != size) return false;
   return file_.putChar('\n');
@@ -16,9 +23,22 @@ bool ProfileFileWriter::WriteLine(std::string_view line) {
 
 bool ProfileFileWriter::Close() {
   if (!file_.isOpen()) return false;
-  const bool ok = file_.flush();
+  const bool flushed = os::FileStep(os::FileOp::Flush) && file_.flush();
+  if (!flushed || file_.error() != QFileDevice::NoError) {
+    Abandon();
+    return false;
+  }
   file_.close();
-  return ok && file_.error() == QFileDevice::NoError;
+  if (!os::ReplaceFile(file_.fileName(), path_)) {
+    QFile::remove(file_.fileName());
+    return false;
+  }
+  return true;
+}
+
+void ProfileFileWriter::Abandon() {
+  file_.close();
+  QFile::remove(file_.fileName());
 }
 
 }  // namespace watch
