@@ -188,7 +188,10 @@ class TVelmDataModule : public QObject {
   void ReadPlaceList();
   void ReadKeyedList(const char* section, int bufferSize, int& count, QStringList& list);
   void CreateJournal(db::Table& table, bool withIndexes);
-  int BuildJournal();
+  // Builds a new journal (from the mirror when there is one, and taking
+  // over what the damaged table `salvageFrom` holds beyond it) and puts it
+  // in place; 0, or 1 after telling the user why it could not be done.
+  int BuildJournal(const QString& salvageFrom = {}, int* salvaged = nullptr);
   int MendDamagedJournal(const db::DbError& error);
   int SalvageRecords(const QString& path);
   void KeepCsvBackup();

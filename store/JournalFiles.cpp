@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <filesystem>
 
 #include "platform/os/FileFaults.h"
 
@@ -22,6 +23,31 @@ QStringList FamilyFiles(const QDir& folder, const QString& base) {
     }
   }
   return names;
+}
+
+bool KeepAside(const QDir& folder, const QStringList& names, const QString& suffix,
+               std::vector<std::pair<QString, QString>>& kept, QString& reason) {
+  for (const QString& name : names) {
+    const QString from = folder.filePath(name);
+    const QString to = folder.filePath(name + suffix);
+    std::error_code error;
+    bool ok = os::FileStep(os::FileOp::Rename);
+    if (!ok) {
+      reason = os::FileFaultReason();
+    } else {
+      std::filesystem::create_hard_link(QFile::encodeName(from).constData(),
+                                        QFile::encodeName(to).constData(), error);
+      ok = !error || QFile::copy(from, to);
+      if (!ok) reason = QString::fromLocal8Bit(error.message());
+    }
+    if (!ok) {
+      for (const auto& [original, copy] : kept) QFile::remove(folder.filePath(copy));
+      kept.clear();
+      return false;
+    }
+    kept.emplace_back(name, name + suffix);
+  }
+  return true;
 }
 
 bool SetAside(const QDir& folder, const QStringList& names, const QString& suffix,

@@ -21,6 +21,14 @@ inline constexpr const char* kPartSuffix = ".part";
 // table of ours has (DB, PX, MB, KIX), found without regard to case.
 QStringList FamilyFiles(const QDir& folder, const QString& base);
 
+// Keeps a copy of each of `names` as name + `suffix` (a second link to the
+// same file where the file system allows, else a copy); the files keep
+// their own names too, so the folder never lacks them. On a failure the
+// copies made so far are removed again and false is returned with the
+// reason. `kept` receives the (name, copy) pairs.
+bool KeepAside(const QDir& folder, const QStringList& names, const QString& suffix,
+               std::vector<std::pair<QString, QString>>& kept, QString& reason);
+
 // Renames each of `names` to name + `suffix`. On a failure the files
 // already renamed get their names back and false is returned with the
 // reason; nothing is ever deleted.

@@ -141,7 +141,7 @@ void TVelmDataModule::CreateJournal(db::Table& table, bool withIndexes) {
 // a crash or a full disk leaves no journal at all, so the next start builds
 // it again, instead of an empty journal that would be taken for the real
 // one.
-int TVelmDataModule::BuildJournal() {
+int TVelmDataModule::BuildJournal(const QString& salvageFrom, int* salvaged) {
   const QDir folder(LogBookFolder);
   const QString buildName = QLatin1String(journal::kBuildFolder);
   const QDir build(folder.filePath(buildName));
@@ -163,6 +163,11 @@ int TVelmDataModule::BuildJournal() {
     try {
       CreateJournal(LogTable, true);
       if (fromCsv) RebuildJournalFromCsv();
+      if (!salvageFrom.isEmpty()) {
+        LogTable.Open();
+        const int taken = SalvageRecords(salvageFrom);
+        if (salvaged) *salvaged = taken;
+      }
       LogTable.Close();
     } catch (const db::DbError& error) {
       LogTable.Close();
@@ -253,35 +258,46 @@ int TVelmDataModule::OpenJournalTable() {
 
 // A journal that cannot be read must not leave the program unusable: its
 // files are kept aside under a name that says what they are, a new journal
-// is built (from the CSV mirror when there is one), the records the
-// damaged one still shows that the mirror lacks are taken over, and the
-// user is told. Nothing is deleted.
+// is built (from the CSV mirror when there is one, with the records the
+// damaged one still shows that the mirror lacks) and takes the damaged
+// one's place in one step, and the user is told. Nothing is lost at any
+// moment: until the new journal stands, the damaged one keeps its name,
+// so an interrupted mend is simply done again at the next start.
 int TVelmDataModule::MendDamagedJournal(const db::DbError& error) {
   LogTable.Close();
   const QDir folder(LogBookFolder);
-  std::vector<std::pair<QString, QString>> moved;
+  const QStringList family = journal::FamilyFiles(folder, kBase);
+  std::vector<std::pair<QString, QString>> kept;
   QString reason;
-  if (!journal::SetAside(folder, journal::FamilyFiles(folder, kBase),
-                         journal::FreeSuffix(folder, kBase, QStringLiteral("damaged")), moved,
-                         reason)) {
-    throw error;  // nothing could be set aside: the error reaches the exception box
+  if (!journal::KeepAside(folder, family,
+                          journal::FreeSuffix(folder, kBase, QStringLiteral("damaged")), kept,
+                          reason)) {
+    throw error;  // nothing could be kept aside: the error reaches the exception box
+  }
+  QString damagedTable;
+  for (const auto& [name, copy] : kept) {
+    if (name.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive)) damagedTable = copy;
   }
   const bool rebuilt = RebuildJournalFromCsv && QFileInfo::exists(CsvPath());
-  if (const int result = BuildJournal(); result != 0) return result;
+  int salvaged = 0;
+  const QString salvageFrom = damagedTable.isEmpty() ? QString() : folder.filePath(damagedTable);
+  if (const int result = BuildJournal(salvageFrom, &salvaged); result != 0) return result;
+  // Names of the damaged family the new journal did not take over (another
+  // letter case, a blob file) are only second links to the kept copies.
+  const QStringList current = journal::FamilyFiles(folder, kBase);
+  for (const auto& [name, copy] : kept) {
+    if (!current.contains(name)) continue;
+    if (name != name.toUpper() || name.endsWith(QStringLiteral(".MB"), Qt::CaseInsensitive))
+      QFile::remove(folder.filePath(name));
+  }
   LogTable.Open();
 
-  QStringList kept;
-  QString damagedTable;
-  for (const auto& [from, to] : moved) {
-    kept << to;
-    if (from.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive)) damagedTable = to;
-  }
-  const int salvaged = damagedTable.isEmpty() ? 0 : SalvageRecords(folder.filePath(damagedTable));
-
+  QStringList copies;
+  for (const auto& [name, copy] : kept) copies << copy;
   QString text =
       QStringLiteral("The journal table %1 could not be read:\n%2\n\nIts files were kept as %3. %4")
           .arg(QDir::toNativeSeparators(folder.filePath(kTableName)), error.Message(),
-               kept.join(QStringLiteral(", ")),
+               copies.join(QStringLiteral(", ")),
                rebuilt
                    ? QStringLiteral("A new journal was created and filled from %1.").arg(kCsvName)
                    : QStringLiteral("A new, empty journal was created."));
@@ -294,6 +310,7 @@ int TVelmDataModule::MendDamagedJournal(const db::DbError& error) {
 // from 1 to 9999 that the journal does not hold: what was received or
 // entered after the mirror was last written. The number of records taken.
 int TVelmDataModule::SalvageRecords(const QString& path) {
+  db::MemoryDataSet staged(journal::FieldDefs());
   try {
     db::Table damaged;
     damaged.SetDatabaseName(QFileInfo(path).absolutePath());
@@ -304,7 +321,6 @@ int TVelmDataModule::SalvageRecords(const QString& path) {
     std::unordered_set<int> held;
     for (LogTable.First(); !LogTable.Eof(); LogTable.Next())
       held.insert(LogTable.FieldByName(idName).AsInteger());
-    db::MemoryDataSet staged(journal::FieldDefs());
     const csv::Columns from(damaged);
     const csv::Columns to(staged);
     std::vector<char> bytes(csv::kRecordSize);
@@ -312,21 +328,23 @@ int TVelmDataModule::SalvageRecords(const QString& path) {
       try {
         const db::Field id = damaged.FieldByName(idName);
         if (id.IsNull() || id.AsInteger() < 1 || id.AsInteger() > 9999) continue;
-        if (!held.insert(id.AsInteger()).second) continue;
+        if (held.count(id.AsInteger())) continue;
         from.Encode(damaged, bytes.data());
+        held.insert(id.AsInteger());
         staged.AppendRecord();
         to.Decode(bytes.data(), staged);
       } catch (const db::DbError&) {
         // a record whose values cannot be read stays in the damaged table
       }
     }
-    if (staged.RecordCount() == 0) return 0;
-    AppendAll(staged, LogTable);
-    LogTable.First();
-    return staged.RecordCount();
   } catch (const db::DbError&) {
     return 0;  // nothing readable: the kept files are still there
   }
+  if (staged.RecordCount() == 0) return 0;
+  // A failure to write them fails the whole build: the damaged journal
+  // then keeps its place and the mend runs again at the next start.
+  AppendAll(staged, LogTable);
+  return staged.RecordCount();
 }
 
 void TVelmDataModule::HideControlFields() {

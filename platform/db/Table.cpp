@@ -1436,10 +1436,16 @@ void Table::FlushChanges() {
     header_.changeCount = static_cast<std::uint8_t>(header_.changeCount % 255 + 1);
     changed_ = true;
   }
-  // Order matters to a process killed halfway: blocks newly taken into use
-  // first (nothing links to them yet), then the header (it must count them
-  // before a chain word can lead there), then the blocks already in the
-  // chain. The reader trusts the chain, not the record count or free list.
+  // Order matters to a process killed or a write failing halfway. The
+  // primary index goes first: it is only a guide that the next writer
+  // rebuilds, and a failure there leaves the data untouched. Then blocks
+  // newly taken into use (nothing links to them yet), then the header (it
+  // must count them before a chain word can lead there), then the blocks
+  // already in the chain. The reader holds the header's record count
+  // against the chain, so a change cut short in between reads as damage,
+  // never as a silently shorter table.
+  pxDirty_.insert(dirty_.begin(), dirty_.end());
+  if (keyFields_ > 0) WritePx();
   std::vector<int> write;
   for (int b : fresh_) {
     if (dirty_.count(b) && b <= header_.fileBlocks) write.push_back(b);
@@ -1457,10 +1463,8 @@ void Table::FlushChanges() {
     if (!fresh_.count(b) && b <= header_.fileBlocks) write.push_back(b);
   }
   WriteBlocks(write);
-  pxDirty_.insert(dirty_.begin(), dirty_.end());
   dirty_.clear();
   fresh_.clear();
-  if (keyFields_ > 0) WritePx();
 }
 
 void Table::WritePx() {

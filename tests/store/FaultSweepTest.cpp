@@ -1,0 +1,277 @@
+// Every write, rename and flush of an operation on the log book is made to
+// fail, or the process to stop there, once for each step in turn; after
+// each, the next start must hold every record that had been committed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/os/FileFaults.h"
+#include "platform/os/Formats.h"
+#include "settings/ArticleLists.h"
+#include "store/Dataunit.h"
+#include "store/JournalCsv.h"
+#include "store/JournalRecords.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFolders.h"
+#include "watchlink/ProfileWriter.h"
+#include "watchlink/ReceiveSteps.h"
+
+namespace {
+
+using Files = std::map<QString, QByteArray>;
+
+JournalRecord Dive(int id) {
+  JournalRecord r;
+  r.ID = id;
+  r.Date = *fmt::TryEncodeDate(2003, 7, 1 + id % 28);
+  r.No = QString::number(id % 10);
+  r.EntryTime = *fmt::TryEncodeTime(10, id % 60, 0);
+  r.Diver = QStringLiteral("Diver %1").arg(id);
+  r.Memo = QStringLiteral("dive %1").arg(id);
+  return r;
+}
+
+class FaultSweepTest : public test::TestFolders {
+ protected:
+  void TearDown() override {
+    os::DisarmFileFault();
+    TestFolders::TearDown();
+  }
+  QString Log(const QString& name) const { return InProgram("LOG/" + name); }
+
+  // Every file under the program and Windows folders.
+  Files Snapshot() const {
+    Files files;
+    for (const QString& root : {ProgramFolder(), WindowsFolder()}) {
+      QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = test::ReadAll(path);
+      }
+    }
+    return files;
+  }
+  void Restore(const Files& files) const {
+    for (const QString& root : {ProgramFolder(), WindowsFolder()}) {
+      for (const QFileInfo& e : QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (e.isDir()) QDir(e.filePath()).removeRecursively();
+        else QFile::remove(e.filePath());
+      }
+    }
+    for (const auto& [path, bytes] : files) {
+      QDir().mkpath(QFileInfo(path).path());
+      test::WriteAll(path, bytes);
+    }
+  }
+
+  // A log book of records 1..count, each with its profile file, the mirror
+  // written at shutdown.
+  void MakeLogBook(int count) {
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    for (int id = 1; id <= count; ++id) {
+      journal::AppendRecord(dm.LogTable, Dive(id));
+      test::WriteAll(dm.ProfilePath(id), "M,2003,7,1,1,10,0,0,10,40,0,0,0,100,200,50,40\n\n");
+    }
+    dm.VelmDataModuleDestroy();
+  }
+
+  // The IDs of the next start's journal; a start that fails holds none.
+  std::set<int> NextStart() {
+    TVelmDataModule dm;
+    std::set<int> ids;
+    if (dm.VelmDataModuleCreate() != 0) return ids;
+    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next())
+      ids.insert(dm.LogTable.FieldByName("ID").AsInteger());
+    dm.VelmDataModuleDestroy();
+    return ids;
+  }
+  // A start and shutdown as the program runs them.
+  static void StartAndStop() {
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() == 0) dm.VelmDataModuleDestroy();
+  }
+  static std::set<int> Range(int from, int to) {
+    std::set<int> ids;
+    for (int id = from; id <= to; ++id) ids.insert(id);
+    return ids;
+  }
+
+  struct Figures {
+    int stops = 0;  // steps at which the operation was made to fail or stop
+    int steps = 0;  // steps of an undisturbed run
+  };
+  // Runs `operation` from `base` once for every step in turn with `mode`,
+  // then `check` (which looks at what the next start finds).
+  Figures Sweep(os::FaultMode mode, const Files& base, const std::function<void()>& operation,
+                const std::function<void(int step)>& check) {
+    Figures figures;
+    for (int step = 1;; ++step) {
+      Restore(base);
+      ui.Clear();
+      os::ArmFileFault(mode, step);
+      try {
+        operation();
+      } catch (...) {
+        // an error the program would show in its exception box
+      }
+      const int seen = os::FileStepsSeen();
+      os::DisarmFileFault();
+      if (seen < step) {
+        figures.steps = seen;
+        check(0);
+        break;
+      }
+      SCOPED_TRACE(testing::Message() << (mode == os::FaultMode::StopAt ? "stop" : "fail")
+                                      << " at step " << step);
+      check(step);
+      ++figures.stops;
+      if (HasFatalFailure()) break;
+    }
+    std::printf("[ sweep    ] %s, %s: %d steps, %d %s\n",
+                testing::UnitTest::GetInstance()->current_test_info()->name(),
+                mode == os::FaultMode::StopAt ? "stop" : "fail", figures.steps, figures.stops,
+                mode == os::FaultMode::StopAt ? "stop points recovered" : "failures recovered");
+    return figures;
+  }
+  void SweepBoth(const Files& base, const std::function<void()>& operation,
+                 const std::function<void(int)>& check) {
+    for (const os::FaultMode mode : {os::FaultMode::StopAt, os::FaultMode::FailAt}) {
+      const Figures f = Sweep(mode, base, operation, check);
+      EXPECT_GT(f.steps, 0);
+      EXPECT_EQ(f.stops, f.steps);
+    }
+  }
+  test::ScriptedUi ui;
+};
+
+TEST_F(FaultSweepTest, TheRebuildFromTheMirror) {
+  MakeLogBook(20);
+  for (const char* f : {"LOG.DB", "LOG.PX", "LOG.KIX"}) QFile::remove(Log(f));
+  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), Range(1, 20)); });
+}
+
+TEST_F(FaultSweepTest, TheMendOfADamagedJournal) {
+  MakeLogBook(10);
+  {
+    // Two dives posted; the program is killed before the mirror is written.
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    journal::AppendRecord(dm.LogTable, Dive(11));
+    journal::AppendRecord(dm.LogTable, Dive(12));
+  }
+  QByteArray bytes = test::ReadAll(Log("LOG.DB"));
+  bytes[0x06] = static_cast<char>(bytes[0x06] + 1);  // the header's record count
+  test::WriteAll(Log("LOG.DB"), bytes);
+  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), Range(1, 12)); });
+}
+
+TEST_F(FaultSweepTest, TheReceiveOfADive) {
+  MakeLogBook(20);
+  bool added = false;
+  const auto download = [](int, const QString& path, watch::WatchHeader& header) {
+    header.unit = 'M';
+    header.year = 2003;
+    header.month = 8;
+    header.day = 2;
+    header.diveNumber = 1;
+    header.maxDepth = 123;
+    watch::ProfileFileWriter file;
+    if (!file.Create(path)) return watch::kCreateFailed;
+    for (const char* line : {"M,2003,8,2,1,10,0,0,10,40,0,0,0,123,200,50,40", "", "015", "020"}) {
+      if (!file.WriteLine(line)) return watch::kWriteFailed;
+    }
+    return file.Close() ? watch::kOk : watch::kWriteFailed;
+  };
+  const auto receive = [&] {
+    added = false;
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() != 0) return;
+    dm.Serial = 21;
+    const watch::DownloadOutcome outcome = watch::ReceiveOneDive(dm, dm.LogBookFolder, 1, download);
+    added = outcome.kind == watch::DownloadOutcome::Kind::RecordAdded;
+    dm.WriteCsvFile();  // the receive dialog closes
+    dm.VelmDataModuleDestroy();
+  };
+  SweepBoth(Snapshot(), receive, [&](int step) {
+    const std::set<int> ids = NextStart();
+    std::set<int> expected = Range(1, 20);
+    if (added) expected.insert(21);
+    EXPECT_EQ(ids, expected) << "added " << added;
+    // A dive that did not become a record leaves no file to use up its number.
+    EXPECT_EQ(QFileInfo::exists(Log("VELM0021.LOG")), ids.count(21) == 1);
+    if (step == 0) EXPECT_TRUE(added);
+  });
+}
+
+TEST_F(FaultSweepTest, TheSaveOfAList) {
+  MakeLogBook(1);
+  const QStringList before = {"Ann", "Bob", "Carla"};
+  const QStringList after = {"Dora", "Emil", "Fay", "Gus"};
+  {
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    articles::ArticleLists lists;
+    ASSERT_EQ(articles::Load(lists), articles::LoadResult::Loaded);
+    lists.Divers = before;
+    lists.DiversChanged = true;
+    ASSERT_TRUE(articles::Save(lists, dm));
+    dm.VelmDataModuleDestroy();
+  }
+  bool saved = false;
+  const auto save = [&] {
+    saved = false;
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() != 0) return;
+    articles::ArticleLists lists;
+    articles::Load(lists);
+    lists.Divers = after;
+    lists.DiversChanged = true;
+    saved = articles::Save(lists, dm);
+  };
+  SweepBoth(Snapshot(), save, [&](int step) {
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    if (step == 0 || saved) EXPECT_EQ(dm.DiverList, after);
+    else EXPECT_TRUE(dm.DiverList == before || dm.DiverList == after) << dm.DiverList.join(',').toStdString();
+  });
+}
+
+TEST_F(FaultSweepTest, TheMirrorWrite) {
+  MakeLogBook(19);
+  {
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    journal::AppendRecord(dm.LogTable, Dive(20));  // not yet in the mirror
+  }
+  const QByteArray old = test::ReadAll(Log("logtable.csv"));
+  int written = -1;
+  const auto write = [&] {
+    written = -1;
+    TVelmDataModule dm;
+    if (dm.VelmDataModuleCreate() != 0) return;
+    written = dm.WriteCsvFile();
+  };
+  SweepBoth(Snapshot(), write, [&](int step) {
+    // The mirror is the old file or the complete new one, never a mixture.
+    const QByteArray now = test::ReadAll(Log("logtable.csv"));
+    std::vector<int> ids;
+    csv::ReadFile(Log("logtable.csv"), [&](const char* r) { ids.push_back(csv::RecordId(r).value_or(-1)); });
+    if (step == 0 || written == 0) EXPECT_EQ(ids.size(), 20u);
+    else EXPECT_TRUE(now == old || ids.size() == 20u);
+    EXPECT_EQ(now.size() % csv::kRecordSize, 0);
+    // The journal itself holds every record (and that start's shutdown
+    // writes the mirror), so one built from the mirror when the journal is
+    // lost holds them too.
+    EXPECT_EQ(NextStart(), Range(1, 20));
+    for (const char* f : {"LOG.DB", "LOG.PX", "LOG.KIX"}) QFile::remove(Log(f));
+    EXPECT_EQ(NextStart(), Range(1, 20));
+  });
+}
+
+}  // namespace
