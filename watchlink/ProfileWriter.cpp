@@ -1,5 +1,7 @@
 #include "watchlink/ProfileWriter.h"
 
+#include <QFileInfo>
+
 #include "platform/os/FileFaults.h"
 
 namespace watch {
@@ -9,8 +11,11 @@ ProfileFileWriter::~ProfileFileWriter() {
 }
 
 bool ProfileFileWriter::Create(const QString& path) {
-  path_ = path;
-  file_.setFileName(path + QStringLiteral(".part"));
+  // Only a regular file is replaced through a temporary one; anything else
+  // standing at the path (a device) is written as it is, never replaced.
+  const QFileInfo target(path);
+  path_ = target.exists() && !target.isFile() ? QString() : path;
+  file_.setFileName(path_.isEmpty() ? path : path + QStringLiteral(".part"));
   return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
 }
 
@@ -29,6 +34,7 @@ bool ProfileFileWriter::Close() {
     return false;
   }
   file_.close();
+  if (path_.isEmpty()) return true;
   if (!os::ReplaceFile(file_.fileName(), path_)) {
     QFile::remove(file_.fileName());
     return false;
@@ -38,7 +44,7 @@ bool ProfileFileWriter::Close() {
 
 void ProfileFileWriter::Abandon() {
   file_.close();
-  QFile::remove(file_.fileName());
+  if (!path_.isEmpty()) QFile::remove(file_.fileName());
 }
 
 }  // namespace watch

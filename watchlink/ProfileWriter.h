@@ -23,7 +23,7 @@ class ProfileFileWriter final : public ProfileSink {
  private:
   void Abandon();
   QFile file_;
-  QString path_;
+  QString path_;  // the name the complete file takes; empty when written in place
 };
 
 }  // namespace watch
