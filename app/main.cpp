@@ -3,5 +3,7 @@
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
+  // Wayland desktops match the window to its menu entry and icon by this id.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.keldoran.Keldoran"));
   return RunKeldoran(app);
 }

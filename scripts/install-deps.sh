@@ -11,8 +11,9 @@ packages=(
   pxlib-dev libmspack-dev mscompress
   ffmpeg libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  fonts-dejavu-core xvfb xauth x11-utils socat
+  fonts-dejavu-core xvfb xauth x11-utils socat poppler-utils
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -33,7 +33,7 @@ TEST(Strings, EveryNumberTheCodeUsesExists) {
       QStringLiteral(R"((?:LoadStr|LoadCaption)\((\d+)\)|ShowMessageId\((\d+),\s*(\d+)|)"
                      R"(AddItem\([^,]+,\s*"[^"]+",\s*(\d+)\))"));
   const QRegularExpression annotated(
-      QStringLiteral(R"re(constexpr int k\w+ = (\d+);\s*//\s*"(.*)")re"));
+      QStringLiteral(R"re(constexpr int k\w+ = (\d+);[ \t]*//[ \t]*"(.*)")re"));
   int seen = 0;
   QDirIterator it(QStringLiteral(KELDORAN_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                   QDir::Files, QDirIterator::Subdirectories);

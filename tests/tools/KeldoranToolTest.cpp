@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cstring>
 #include <map>
 
@@ -70,6 +72,8 @@ class KeldoranToolTest : public test::TestFolders {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     env.insert(QStringLiteral("KELDORAN_WINDIR"), WindowsFolder());
+    // Without --logbook the tool works in the launcher's folder in here.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KELDORAN_BIN_DIR "/keldoran-tool"), args);
     ToolRun r;
@@ -83,6 +87,9 @@ class KeldoranToolTest : public test::TestFolders {
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
   }
+
+  // The program folder the launcher keldoran would start Keldoran in.
+  QString LauncherFolder() const { return dataHome_.filePath(QStringLiteral("keldoran")); }
 
   QStringList Book(const char* command) {
     return {QString::fromLatin1(command), QStringLiteral("--logbook"), ProgramFolder()};
@@ -120,6 +127,9 @@ class KeldoranToolTest : public test::TestFolders {
     test::WriteAll(dm.ProfilePath(1), "M,2001,5,12,2,10,4,9,10,48,30,1,35,125,212,52,1\n\n005\n125\n\n212\n");
     dm.VelmDataModuleDestroy();
   }
+
+ private:
+  QTemporaryDir dataHome_;
 };
 
 // ---- receive, dump, check together -------------------------------------
@@ -164,6 +174,35 @@ TEST_F(KeldoranToolTest, ReceiveAddsARecordThatDumpShowsAndCheckAccepts) {
             "01:35:00\t00:00:20\t\t\t\t\t\t\t\t\t\tCamera\tNikonos\t\t\t\t\t\t\t\t1");
 
   const ToolRun check = Tool(Book("check"));
+  EXPECT_EQ(check.code, 0) << check.out.toStdString();
+  EXPECT_TRUE(check.out.endsWith("result: consistent, 1 record(s)\n")) << check.out.toStdString();
+}
+
+// Without --logbook the tool works where the installed launcher starts the
+// program: reading verbs never create that folder, a download does.
+TEST_F(KeldoranToolTest, WithoutLogbookTheVerbsUseTheLaunchersProgramFolder) {
+  const QString folder = LauncherFolder();
+  for (const char* command : {"dump", "check"}) {
+    const ToolRun r = Tool({QString::fromLatin1(command)});
+    EXPECT_EQ(r.code, 2) << command;
+    EXPECT_TRUE(r.err.startsWith("keldoran-tool: no log book: the folder " + folder + " does not exist"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << command;
+  }
+
+  WriteImage(test::Memory(test::Header{}, {5, 12}, {215}));
+  test::Simulator sim(ProgramFolder(), {"--image", InProgram("memory.bin")});
+  ASSERT_TRUE(sim.Ready());
+  const ToolRun receive = Tool({"receive", "--port", sim.Link()});
+  ASSERT_EQ(receive.code, 0) << receive.err.toStdString();
+  EXPECT_TRUE(receive.out.startsWith("log book: " + folder + "/LOG\n")) << receive.out.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(folder + "/LOG/VELM0001.LOG"));
+  EXPECT_TRUE(QFileInfo(folder + "/USERCONF").isDir());
+
+  const ToolRun dump = Tool({"dump"});
+  EXPECT_EQ(dump.code, 0) << dump.err.toStdString();
+  EXPECT_EQ(dump.out.count(u'\n'), 2) << dump.out.toStdString();
+  const ToolRun check = Tool({"check"});
   EXPECT_EQ(check.code, 0) << check.out.toStdString();
   EXPECT_TRUE(check.out.endsWith("result: consistent, 1 record(s)\n")) << check.out.toStdString();
 }
@@ -436,7 +475,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"no_command", {}, "no command given"},
         ErrorCase{"unknown_command", {"frobnicate"}, "unknown command frobnicate"},
-        ErrorCase{"no_log_book_option", {"dump"}, "dump needs --logbook"},
         ErrorCase{"option_without_value", {"check", "--logbook"}, "--logbook needs a value"},
         ErrorCase{"option_of_another_command", {"check", "--logbook", "@", "--port", "COM1"},
                   "check takes no option --port"},
@@ -493,3 +531,27 @@ TEST_F(KeldoranToolTest, DecodeOfAnImageWithoutValidHeaderLeavesTheProfileFileAl
 }
 
 }  // namespace
+
+// Scripts find the verbs in the tool's usage; each one explains itself on
+// --help, on standard output, and touches nothing.
+TEST_F(KeldoranToolTest, EveryListedVerbAnswersHelpWithItsUsage) {
+  const ToolRun all = Tool({QStringLiteral("--help")});
+  ASSERT_EQ(all.code, 0);
+  QStringList verbs;
+  const QRegularExpression usageLine(QStringLiteral("^ *(?:usage: )?keldoran-tool ([a-z-]+(?: [a-z-]+)?)"));
+  for (const QString& line : all.out.split(u'\n')) {
+    const auto m = usageLine.match(line);
+    if (m.hasMatch()) verbs << m.captured(1);
+  }
+  ASSERT_GE(verbs.size(), 4) << all.out.toStdString();
+  for (const QString& verb : verbs) {
+    SCOPED_TRACE(verb.toStdString());
+    QStringList args = verb.split(u' ');
+    args << QStringLiteral("--help");
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage: keldoran-tool ") + verb)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
+  EXPECT_TRUE(QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}

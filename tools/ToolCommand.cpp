@@ -1,0 +1,146 @@
+#include "tools/ToolCommand.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "platform/db/DbError.h"
+#include "tools/ConsoleServices.h"
+#include "tools/LogBook.h"
+
+namespace tool {
+
+QString Arguments::Value(const QString& name, const QString& fallback) const {
+  const auto it = options.find(name);
+  return it == options.end() ? fallback : it->second;
+}
+
+QString UsageText(const Verb& verb) {
+  return QStringLiteral("usage: keldoran-tool %1\n\n%2").arg(verb.synopsis, verb.help);
+}
+
+int Fail(const QString& problem, int code) {
+  console::Error(QStringLiteral("keldoran-tool: ") + problem);
+  return code;
+}
+
+int UsageError(const Verb& verb, const QString& problem) {
+  console::Error(QStringLiteral("keldoran-tool: ") + problem);
+  std::fputs(UsageText(verb).toUtf8().constData(), stderr);
+  return kExitUsage;
+}
+
+std::optional<Arguments> Parse(const Verb& verb, const QStringList& words, int& exitCode) {
+  Arguments a;
+  a.command = verb.name;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (!word.startsWith(QStringLiteral("--"))) {
+      a.positional << word;
+      continue;
+    }
+    if (verb.flags.contains(word)) {
+      a.flags.insert(word);
+      continue;
+    }
+    if (!verb.required.contains(word) && !verb.optional.contains(word)) {
+      exitCode = UsageError(verb, QStringLiteral("%1 takes no option %2").arg(verb.name, word));
+      return std::nullopt;
+    }
+    if (i + 1 >= words.size() || words[i + 1].isEmpty()) {
+      exitCode = UsageError(verb, QStringLiteral("%1 needs a value").arg(word));
+      return std::nullopt;
+    }
+    a.options[word] = words[++i];
+  }
+  const int count = static_cast<int>(a.positional.size());
+  if (count < verb.minPositional || count > verb.maxPositional) {
+    const QString wanted = verb.minPositional == verb.maxPositional
+                               ? QString::number(verb.minPositional)
+                               : QStringLiteral("%1 to %2").arg(verb.minPositional).arg(verb.maxPositional);
+    exitCode = UsageError(
+        verb, QStringLiteral("%1 takes %2 argument(s), not %3").arg(verb.name, wanted).arg(count));
+    return std::nullopt;
+  }
+  for (const QString& name : verb.required) {
+    if (!a.options.count(name)) {
+      exitCode = UsageError(verb, QStringLiteral("%1 needs %2").arg(verb.name, name));
+      return std::nullopt;
+    }
+  }
+  return a;
+}
+
+QString DefaultProgramFolder() {
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is invalid and ignored, as by the launcher.
+  if (!QDir::isAbsolutePath(data)) data = QDir::homePath() + QStringLiteral("/.local/share");
+  return QDir::cleanPath(data + QStringLiteral("/keldoran"));
+}
+
+QString ProgramFolderOption(const Arguments& a) {
+  return a.Value(QStringLiteral("--logbook"), DefaultProgramFolder());
+}
+
+const char* const kLogbookHelp =
+    "  DIR      the program folder Keldoran runs in; without --logbook the one\n"
+    "           the launcher keldoran uses, $XDG_DATA_HOME/keldoran, by default\n"
+    "           ~/.local/share/keldoran\n";
+
+bool MakeDefaultProgramFolder(int& exitCode) {
+  const QString folder = DefaultProgramFolder();
+  const QString data = QFileInfo(folder).path();
+  if (!QFileInfo(data).isDir() && QDir().mkpath(data)) {
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  if (!QDir().mkpath(folder)) {
+    exitCode = Fail(QStringLiteral("cannot create the folder %1").arg(folder), kExitUsage);
+    return false;
+  }
+  return true;
+}
+
+bool EnterProgramFolder(const QString& dir, int& exitCode) {
+  if (!QFileInfo(dir).isDir()) {
+    exitCode = Fail(QStringLiteral("no log book: the folder %1 does not exist").arg(dir), kExitUsage);
+    return false;
+  }
+  if (!QDir::setCurrent(dir)) {
+    exitCode = Fail(QStringLiteral("cannot work in %1").arg(dir), kExitUsage);
+    return false;
+  }
+  return true;
+}
+
+std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode) {
+  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return std::nullopt;
+  ReadLogBook book;
+  book.folder = logbook::LogBookFolderOf(QDir::currentPath());
+  if (!QFileInfo::exists(QDir(book.folder).filePath(QStringLiteral("LOG.DB")))) {
+    exitCode = Fail(QStringLiteral("no log book: %1 holds no journal LOG.DB")
+                        .arg(QDir::toNativeSeparators(book.folder)),
+                    kExitUsage);
+    return std::nullopt;
+  }
+  try {
+    book.records = logbook::ReadJournal(book.folder);
+  } catch (const db::DbError& e) {
+    exitCode = Fail(QStringLiteral("the journal cannot be read: %1").arg(e.Message()), kExitUsage);
+    return std::nullopt;
+  }
+  return book;
+}
+
+std::optional<std::vector<int>> ParseIdList(const QString& text) {
+  std::vector<int> ids;
+  for (const QString& part : text.split(u',')) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (!ok || id < 1 || id > 9999) return std::nullopt;
+    ids.push_back(id);
+  }
+  if (ids.empty()) return std::nullopt;
+  return ids;
+}
+
+}  // namespace tool

@@ -1,0 +1,13 @@
+#pragma once
+// The verbs of keldoran-tool, one function a verb, each in its own file.
+#include "tools/ToolCommand.h"
+
+namespace tool {
+
+Verb DecodeVerb();
+Verb ReceiveVerb();
+Verb DumpVerb();
+Verb CheckVerb();
+Verb HtmlVerb();
+
+}  // namespace tool
