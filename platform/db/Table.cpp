@@ -292,8 +292,13 @@ void Table::Open() {
   if (tableName_.isEmpty())
     throw DbError(ErrorKind::Usage, QStringLiteral("A table to open needs a name"));
   const QString path = FilePath();
-  if (!QFileInfo::exists(path))
+  const QFileInfo info(path);
+  if (!info.exists())
     throw DbError(ErrorKind::NotFound, QStringLiteral("%1 does not exist").arg(DisplayName()));
+  // A pipe or a device under a table's name would block the reading or
+  // never end it.
+  if (!info.isFile())
+    IoError(QStringLiteral("%1 is not a regular file").arg(DisplayName()));
   try {
     dbFile_ = std::make_unique<QFile>(path);
     writable_ = !readOnly_ && !salvage_ && dbFile_->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
