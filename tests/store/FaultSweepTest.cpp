@@ -103,9 +103,13 @@ class FaultSweepTest : public test::TestFolders {
   }
 
   struct Figures {
-    int stops = 0;  // steps at which the operation was made to fail or stop
-    int steps = 0;  // steps of an undisturbed run
+    int stops = 0;      // steps at which the operation was made to fail or stop
+    int recovered = 0;  // of those, the ones after which every check held
+    int steps = 0;      // steps of an undisturbed run
   };
+  static int FailuresSoFar() {
+    return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  }
   // Runs `operation` from `base` once for every step in turn with `mode`,
   // then `check` (which looks at what the next start finds).
   Figures Sweep(os::FaultMode mode, const Files& base, const std::function<void()>& operation,
@@ -129,14 +133,16 @@ class FaultSweepTest : public test::TestFolders {
       }
       SCOPED_TRACE(testing::Message() << (mode == os::FaultMode::StopAt ? "stop" : "fail")
                                       << " at step " << step);
+      const int before = FailuresSoFar();
       check(step);
       ++figures.stops;
+      if (FailuresSoFar() == before) ++figures.recovered;
       if (HasFatalFailure()) break;
     }
-    std::printf("[ sweep    ] %s, %s: %d steps, %d %s\n",
+    std::printf("[ sweep    ] %s, %s: %d steps, %d of %d %s recovered\n",
                 testing::UnitTest::GetInstance()->current_test_info()->name(),
-                mode == os::FaultMode::StopAt ? "stop" : "fail", figures.steps, figures.stops,
-                mode == os::FaultMode::StopAt ? "stop points recovered" : "failures recovered");
+                mode == os::FaultMode::StopAt ? "stop" : "fail", figures.steps, figures.recovered,
+                figures.stops, mode == os::FaultMode::StopAt ? "stop points" : "failures");
     return figures;
   }
   void SweepBoth(const Files& base, const std::function<void()>& operation,
@@ -145,6 +151,7 @@ class FaultSweepTest : public test::TestFolders {
       const Figures f = Sweep(mode, base, operation, check);
       EXPECT_GT(f.steps, 0);
       EXPECT_EQ(f.stops, f.steps);
+      EXPECT_EQ(f.recovered, f.stops);
     }
   }
   test::ScriptedUi ui;

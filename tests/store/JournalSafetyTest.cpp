@@ -129,7 +129,7 @@ TEST_F(JournalSafetyTest, RecordsTheMirrorLacksAreTakenOverFromTheDamagedJournal
   bytes[0x06] = static_cast<char>(bytes[0x06] + 1);  // the header's record count
   test::WriteAll(Log("LOG.DB"), bytes);
   EXPECT_EQ(StartIds(), Range(1, 12));
-  EXPECT_TRUE(Told("2 records that logtable.csv did not hold")) << ui.Messages().back().text.toStdString();
+  EXPECT_TRUE(Told("2 records that logtable.csv did not hold"));
 }
 
 TEST_F(JournalSafetyTest, TheRebuildRefusesToStartWithoutTheSpaceItNeeds) {

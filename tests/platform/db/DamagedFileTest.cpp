@@ -118,6 +118,29 @@ TEST_F(DamagedFileTest, EachDamageIsReportedAsCorruption) {
   }
 }
 
+TEST_F(DamagedFileTest, ABlockOutsideTheChainThatHoldsRecordsIsNeverReused) {
+  // 18 records a block: blocks 1-3 full, block 4 holds 6. The chain is cut
+  // after block 3 and the header made to agree, as a repair by hand might.
+  const int hs = HeaderSize();
+  const int bs = BlockSize();
+  QByteArray bytes = good_;
+  Le16(bytes, hs + 2 * bs, 0);
+  Le16(bytes, 0x06, 54);
+  test::WriteAll(InProgram("T.DB"), bytes);
+  {
+    db::Table t;
+    Point(t);
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 54);
+    for (int id = 100; id < 140; ++id) {  // needs new blocks
+      t.Append();
+      t.FieldByName("Id").SetAsInteger(id);
+      t.Post();
+    }
+  }
+  EXPECT_EQ(test::ReadAll(InProgram("T.DB")).mid(hs + 3 * bs, bs), good_.mid(hs + 3 * bs, bs));
+}
+
 TEST_F(DamagedFileTest, ImpossibleDateValuesAreReportedWhenRead) {
   // "When" of the first record: after Id (4) and Name (100).
   const int at = HeaderSize() + 6 + 104;
