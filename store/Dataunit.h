@@ -39,8 +39,9 @@ class TVelmDataModule : public QObject {
 
   // Creation: reads KELDORAN.INI and the stores, creates missing folders and
   // loads the lists. Returns 0, or the exit code the process must end with
-  // (1 when there is too little free space; nothing but KELDORAN.INI has
-  // been touched then).
+  // (1 when there is too little free space, nothing but KELDORAN.INI having
+  // been touched then; 1 when the journal had to be built anew and could
+  // not be, after telling the user why).
   int VelmDataModuleCreate();
   // Destruction: writes the placements, counters, graph settings and sort
   // field back.

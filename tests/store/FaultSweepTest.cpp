@@ -11,12 +11,12 @@
 #include <set>
 
 #include "platform/os/FileFaults.h"
-#include "platform/os/Formats.h"
 #include "settings/ArticleLists.h"
 #include "store/Dataunit.h"
 #include "store/JournalCsv.h"
 #include "store/JournalRecords.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/store/LogBookSetup.h"
 #include "tests/support/TestFolders.h"
 #include "watchlink/ProfileWriter.h"
 #include "watchlink/ReceiveSteps.h"
@@ -24,17 +24,6 @@
 namespace {
 
 using Files = std::map<QString, QByteArray>;
-
-JournalRecord Dive(int id) {
-  JournalRecord r;
-  r.ID = id;
-  r.Date = *fmt::TryEncodeDate(2003, 7, 1 + id % 28);
-  r.No = QString::number(id % 10);
-  r.EntryTime = *fmt::TryEncodeTime(10, id % 60, 0);
-  r.Diver = QStringLiteral("Diver %1").arg(id);
-  r.Memo = QStringLiteral("dive %1").arg(id);
-  return r;
-}
 
 class FaultSweepTest : public test::TestFolders {
  protected:
@@ -69,25 +58,11 @@ class FaultSweepTest : public test::TestFolders {
     }
   }
 
-  // A log book of records 1..count, each with its profile file, the mirror
-  // written at shutdown.
-  void MakeLogBook(int count) {
-    TVelmDataModule dm;
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    for (int id = 1; id <= count; ++id) {
-      journal::AppendRecord(dm.LogTable, Dive(id));
-      test::WriteAll(dm.ProfilePath(id), "M,2003,7,1,1,10,0,0,10,40,0,0,0,100,200,50,40\n\n");
-    }
-    dm.VelmDataModuleDestroy();
-  }
-
   // The IDs of the next start's journal; a start that fails holds none.
   std::set<int> NextStart() {
     TVelmDataModule dm;
-    std::set<int> ids;
-    if (dm.VelmDataModuleCreate() != 0) return ids;
-    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next())
-      ids.insert(dm.LogTable.FieldByName("ID").AsInteger());
+    if (dm.VelmDataModuleCreate() != 0) return {};
+    const std::set<int> ids = test::JournalIds(dm);
     dm.VelmDataModuleDestroy();
     return ids;
   }
@@ -96,12 +71,6 @@ class FaultSweepTest : public test::TestFolders {
     TVelmDataModule dm;
     if (dm.VelmDataModuleCreate() == 0) dm.VelmDataModuleDestroy();
   }
-  static std::set<int> Range(int from, int to) {
-    std::set<int> ids;
-    for (int id = from; id <= to; ++id) ids.insert(id);
-    return ids;
-  }
-
   struct Figures {
     int stops = 0;      // steps at which the operation was made to fail or stop
     int recovered = 0;  // of those, the ones after which every check held
@@ -158,28 +127,18 @@ class FaultSweepTest : public test::TestFolders {
 };
 
 TEST_F(FaultSweepTest, TheRebuildFromTheMirror) {
-  MakeLogBook(20);
+  test::MakeLogBook(20, true);
   for (const char* f : {"LOG.DB", "LOG.PX", "LOG.KIX"}) QFile::remove(Log(f));
-  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), Range(1, 20)); });
+  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), test::IdRange(1, 20)); });
 }
 
 TEST_F(FaultSweepTest, TheMendOfADamagedJournal) {
-  MakeLogBook(10);
-  {
-    // Two dives posted; the program is killed before the mirror is written.
-    TVelmDataModule dm;
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    journal::AppendRecord(dm.LogTable, Dive(11));
-    journal::AppendRecord(dm.LogTable, Dive(12));
-  }
-  QByteArray bytes = test::ReadAll(Log("LOG.DB"));
-  bytes[0x06] = static_cast<char>(bytes[0x06] + 1);  // the header's record count
-  test::WriteAll(Log("LOG.DB"), bytes);
-  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), Range(1, 12)); });
+  test::MakeDamagedLogBook(10, 12);
+  SweepBoth(Snapshot(), StartAndStop, [&](int) { EXPECT_EQ(NextStart(), test::IdRange(1, 12)); });
 }
 
 TEST_F(FaultSweepTest, TheReceiveOfADive) {
-  MakeLogBook(20);
+  test::MakeLogBook(20, true);
   bool added = false;
   const auto download = [](int, const QString& path, watch::WatchHeader& header) {
     header.unit = 'M';
@@ -207,7 +166,7 @@ TEST_F(FaultSweepTest, TheReceiveOfADive) {
   };
   SweepBoth(Snapshot(), receive, [&](int step) {
     const std::set<int> ids = NextStart();
-    std::set<int> expected = Range(1, 20);
+    std::set<int> expected = test::IdRange(1, 20);
     if (added) expected.insert(21);
     EXPECT_EQ(ids, expected) << "added " << added;
     // A dive that did not become a record leaves no file to use up its number.
@@ -217,7 +176,7 @@ TEST_F(FaultSweepTest, TheReceiveOfADive) {
 }
 
 TEST_F(FaultSweepTest, TheSaveOfAList) {
-  MakeLogBook(1);
+  test::MakeLogBook(1, true);
   const QStringList before = {"Ann", "Bob", "Carla"};
   const QStringList after = {"Dora", "Emil", "Fay", "Gus"};
   {
@@ -250,11 +209,11 @@ TEST_F(FaultSweepTest, TheSaveOfAList) {
 }
 
 TEST_F(FaultSweepTest, TheMirrorWrite) {
-  MakeLogBook(19);
+  test::MakeLogBook(19, true);
   {
     TVelmDataModule dm;
     ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    journal::AppendRecord(dm.LogTable, Dive(20));  // not yet in the mirror
+    journal::AppendRecord(dm.LogTable, test::NumberedDive(20));  // not yet in the mirror
   }
   const QByteArray old = test::ReadAll(Log("logtable.csv"));
   int written = -1;
@@ -275,9 +234,9 @@ TEST_F(FaultSweepTest, TheMirrorWrite) {
     // The journal itself holds every record (and that start's shutdown
     // writes the mirror), so one built from the mirror when the journal is
     // lost holds them too.
-    EXPECT_EQ(NextStart(), Range(1, 20));
+    EXPECT_EQ(NextStart(), test::IdRange(1, 20));
     for (const char* f : {"LOG.DB", "LOG.PX", "LOG.KIX"}) QFile::remove(Log(f));
-    EXPECT_EQ(NextStart(), Range(1, 20));
+    EXPECT_EQ(NextStart(), test::IdRange(1, 20));
   });
 }
 

@@ -10,26 +10,13 @@
 
 #include "platform/os/FileFaults.h"
 #include "platform/os/FreeSpace.h"
-#include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalCsv.h"
-#include "store/JournalRecords.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/store/LogBookSetup.h"
 #include "tests/support/TestFolders.h"
 
 namespace {
-
-JournalRecord Dive(int id) {
-  JournalRecord r;
-  r.ID = id;
-  r.Date = *fmt::TryEncodeDate(2001, 5, 1 + id % 28);
-  r.No = QString::number(id % 10);
-  r.EntryTime = *fmt::TryEncodeTime(9, id % 60, 0);
-  r.Diver = QStringLiteral("Diver %1").arg(id);
-  r.MaxDepth = "12.3";
-  r.Memo = QStringLiteral("dive %1").arg(id);
-  return r;
-}
 
 class JournalSafetyTest : public test::TestFolders {
  protected:
@@ -39,28 +26,14 @@ class JournalSafetyTest : public test::TestFolders {
     TestFolders::TearDown();
   }
   QString Log(const QString& name) const { return InProgram("LOG/" + name); }
-  // A log book of records 1..count with its mirror, closed as at shutdown.
-  void MakeLogBook(int count) {
-    TVelmDataModule dm;
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    for (int id = 1; id <= count; ++id) journal::AppendRecord(dm.LogTable, Dive(id));
-    dm.VelmDataModuleDestroy();
-  }
-  // The IDs the next start's journal holds (empty when the start failed).
+  // The IDs the next start's journal holds (empty when the start failed);
+  // the start ends with the shutdown.
   std::set<int> StartIds(int* exitCode = nullptr) {
     TVelmDataModule dm;
     const int code = dm.VelmDataModuleCreate();
     if (exitCode) *exitCode = code;
-    std::set<int> ids;
-    if (!dm.LogTable.Active()) return ids;
-    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next())
-      ids.insert(dm.LogTable.FieldByName("ID").AsInteger());
+    const std::set<int> ids = test::JournalIds(dm);
     if (code == 0) dm.VelmDataModuleDestroy();
-    return ids;
-  }
-  static std::set<int> Range(int from, int to) {
-    std::set<int> ids;
-    for (int id = from; id <= to; ++id) ids.insert(id);
     return ids;
   }
   static void Le16(QByteArray& b, int at, int v) {
@@ -83,7 +56,7 @@ constexpr int kHeader = 2048;
 constexpr int kRecord = 498;
 
 TEST_F(JournalSafetyTest, AJournalShorterThanItsHeaderSaysIsMendedNotAccepted) {
-  MakeLogBook(40);
+  test::MakeLogBook(40);
   const QByteArray good = test::ReadAll(Log("LOG.DB"));
   struct Case {
     const char* name;
@@ -106,29 +79,19 @@ TEST_F(JournalSafetyTest, AJournalShorterThanItsHeaderSaysIsMendedNotAccepted) {
     c.damage(bytes);
     test::WriteAll(Log("LOG.DB"), bytes);
     ui.Clear();
-    EXPECT_EQ(StartIds(), Range(1, 40));
+    EXPECT_EQ(StartIds(), test::IdRange(1, 40));
     EXPECT_TRUE(Told("could not be read"));
     ASSERT_EQ(LogFiles("LOG.DB.damaged-*").size(), 1);
     EXPECT_EQ(test::ReadAll(Log(LogFiles("LOG.DB.damaged-*").first())), bytes);
     // The shutdown of that start wrote the mirror from the mended journal.
     QFile::remove(Log("LOG.DB"));
-    EXPECT_EQ(StartIds(), Range(1, 40));
+    EXPECT_EQ(StartIds(), test::IdRange(1, 40));
   }
 }
 
 TEST_F(JournalSafetyTest, RecordsTheMirrorLacksAreTakenOverFromTheDamagedJournal) {
-  MakeLogBook(10);
-  {
-    // Two dives received; the program is killed before the mirror is written.
-    TVelmDataModule dm;
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    journal::AppendRecord(dm.LogTable, Dive(11));
-    journal::AppendRecord(dm.LogTable, Dive(12));
-  }
-  QByteArray bytes = test::ReadAll(Log("LOG.DB"));
-  bytes[0x06] = static_cast<char>(bytes[0x06] + 1);  // the header's record count
-  test::WriteAll(Log("LOG.DB"), bytes);
-  EXPECT_EQ(StartIds(), Range(1, 12));
+  test::MakeDamagedLogBook(10, 12);
+  EXPECT_EQ(StartIds(), test::IdRange(1, 12));
   EXPECT_TRUE(Told("2 records that logtable.csv did not hold"));
 }
 
@@ -144,7 +107,7 @@ TEST_F(JournalSafetyTest, TheRebuildRefusesToStartWithoutTheSpaceItNeeds) {
 }
 
 TEST_F(JournalSafetyTest, ARebuildThatFailsLeavesNoJournalAndSaysWhy) {
-  MakeLogBook(30);
+  test::MakeLogBook(30);
   QFile::remove(Log("LOG.DB"));
   // The disk fills up while the records are written.
   os::ArmFileFault(os::FaultMode::FailAt, 3);
@@ -156,27 +119,27 @@ TEST_F(JournalSafetyTest, ARebuildThatFailsLeavesNoJournalAndSaysWhy) {
   EXPECT_TRUE(ui.Messages().front().text.contains("No space left on device"))
       << ui.Messages().front().text.toStdString();
   EXPECT_FALSE(QFile::exists(Log("LOG.DB")));
-  EXPECT_EQ(StartIds(), Range(1, 30));  // the next start builds it completely
+  EXPECT_EQ(StartIds(), test::IdRange(1, 30));  // the next start builds it completely
 }
 
 TEST_F(JournalSafetyTest, AJournalInAnotherLetterCaseIsMendedAndNothingDeleted) {
-  MakeLogBook(40);
+  test::MakeLogBook(40);
   for (const char* ext : {"DB", "PX", "KIX"})
     ASSERT_TRUE(QFile::rename(Log(QString("LOG.") + ext), Log(QString("log.") + QString(ext).toLower())));
   // Before any damage, the lower-case journal opens as it is.
-  EXPECT_EQ(StartIds(), Range(1, 40));
+  EXPECT_EQ(StartIds(), test::IdRange(1, 40));
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_TRUE(LogFiles("LOG.*").filter(QRegularExpression("^LOG\\.")).isEmpty());
 
   ASSERT_TRUE(QFile::resize(Log("log.db"), 12000));
-  EXPECT_EQ(StartIds(), Range(1, 40));
+  EXPECT_EQ(StartIds(), test::IdRange(1, 40));
   EXPECT_TRUE(Told("could not be read"));
   for (const char* kept : {"log.db.damaged-*", "log.px.damaged-*", "log.kix.damaged-*"})
     EXPECT_EQ(LogFiles(kept).size(), 1) << kept;
 }
 
 TEST_F(JournalSafetyTest, DamagedIndexDefinitionsAreMadeAgainAndTheJournalKept) {
-  MakeLogBook(12);
+  test::MakeLogBook(12);
   for (const bool unreadable : {false, true}) {
     SCOPED_TRACE(unreadable);
     test::WriteAll(Log("LOG.KIX"), "not index definitions");
@@ -195,11 +158,11 @@ TEST_F(JournalSafetyTest, DamagedIndexDefinitionsAreMadeAgainAndTheJournalKept) 
 }
 
 TEST_F(JournalSafetyTest, EveryMirrorRewriteKeepsThePreviousFile) {
-  MakeLogBook(3);
+  test::MakeLogBook(3);
   const QByteArray three = test::ReadAll(Log("logtable.csv"));
   TVelmDataModule dm;
   ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-  journal::AppendRecord(dm.LogTable, Dive(4));
+  journal::AppendRecord(dm.LogTable, test::NumberedDive(4));
   ASSERT_EQ(dm.WriteCsvFile(), 0);
   EXPECT_EQ(test::ReadAll(Log("logtable.csv.bak")), three);
   const QByteArray four = test::ReadAll(Log("logtable.csv"));
@@ -209,7 +172,7 @@ TEST_F(JournalSafetyTest, EveryMirrorRewriteKeepsThePreviousFile) {
 }
 
 TEST_F(JournalSafetyTest, LeftoversOfAnInterruptedBuildOrReceiveAreCleared) {
-  MakeLogBook(2);
+  test::MakeLogBook(2);
   QDir(InProgram("LOG")).mkpath("LOG.DB.building");
   test::WriteAll(Log("LOG.DB.building/LOG.DB"), "half a journal");
   test::WriteAll(Log("VELM0003.LOG.part"), "half a dive");
