@@ -1,6 +1,7 @@
 #include "app/Mainunit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include "resources/Pictures.h"
 #include "resources/Strings.h"
 #include "settings/Logreg.h"
+#include "settings/Setunit.h"
+#include "settings/Uitemreg.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "store/Velm.h"
@@ -123,6 +126,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("EditSpdBtn", "Edit", &TMainForm::EditSpdBtnClick);
   Button("EditSpdBtn")->setEnabled(true);
   Item("Edit")->setEnabled(true);
+  attach("HTMLSpdBtn", "HTML", &TMainForm::HTMLSpdBtnClick);
+  Button("HTMLSpdBtn")->setEnabled(true);
+  Item("HTML")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 }
 
@@ -173,8 +179,12 @@ void TMainForm::CreateMenus() {
   AddItem(display, "AlbumMenu", 18)->setCheckable(true);
 
   QMenu* setting = addMenu("Setting", 19);
-  AddItem(setting, "Config", 20);
-  AddItem(setting, "User", 21);
+  QAction* config = AddItem(setting, "Config", 20);
+  config->setEnabled(true);
+  connect(config, &QAction::triggered, this, &TMainForm::ConfigClick);
+  QAction* user = AddItem(setting, "User", 21);
+  user->setEnabled(true);
+  connect(user, &QAction::triggered, this, &TMainForm::UserClick);
   QAction* log = AddItem(setting, "Log", 22);
   log->setEnabled(true);
   connect(log, &QAction::triggered, this, &TMainForm::LogClick);
@@ -183,6 +193,10 @@ void TMainForm::CreateMenus() {
   connect(AddItem(option, "DataRecv", 24), &QAction::triggered, this, &TMainForm::RecvSpdBtnClick);
   AddItem(option, "Export", 25);
   AddItem(option, "Import", 26);
+  connect(AddItem(option, "UddfExport", 5600), &QAction::triggered, this, &TMainForm::UddfExportClick);
+  connect(AddItem(option, "UddfImport", 5601), &QAction::triggered, this, &TMainForm::UddfImportClick);
+  Item("UddfExport")->setEnabled(true);
+  Item("UddfImport")->setEnabled(true);
   separator(option, "N3");
   AddItem(option, "Ver1", 27);
   AddItem(option, "Dos", 28);
@@ -256,6 +270,32 @@ void TMainForm::LogClick() {
   if (VelmDataModule == nullptr || !VelmDataModule->EnsureProgramFolderSpace()) return;
   TLogItemRegDlg dialog(this);
   if (dialog.Loaded()) os::ShowModal(dialog);
+}
+
+void TMainForm::ConfigClick() {
+  if (VelmDataModule == nullptr || !VelmDataModule->EnsureProgramFolderSpace()) return;
+  TVelmDataModule& dm = *VelmDataModule;
+  {
+    TConfDlg dialog(this);
+    dialog.AlbCheckBox->setChecked(dm.AlbumMode == 2);
+    if (os::ShowModal(dialog) == QDialog::Accepted) {
+      const bool thumbnails = dialog.AlbCheckBox->isChecked();
+      Item("AlbumMenu")->setChecked(thumbnails);
+      dm.AlbumMode = thumbnails ? 2 : 1;
+      velmq::SetUconfInt("Album", "Mode", dm.AlbumMode);
+    }
+  }
+  RefreshUnitLabels();
+  RefreshDisplay();
+}
+
+void TMainForm::UserClick() {
+  if (VelmDataModule == nullptr || !VelmDataModule->EnsureProgramFolderSpace()) return;
+  {
+    TUItemRegDlg dialog(this);
+    if (dialog.Loaded()) os::ShowModal(dialog);
+  }
+  VelmDataModule->ReloadUserArticles();
 }
 
 void TMainForm::DiarySpdBtnClick(bool fromMenu) {

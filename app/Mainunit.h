@@ -12,6 +12,9 @@ namespace db {
 class Table;
 struct Bookmark;
 }  // namespace db
+namespace html {
+struct SelectionGraphs;
+}  // namespace html
 class DetailPanel;
 class JournalGrid;
 class JournalGridModel;
@@ -38,8 +41,14 @@ class TMainForm : public QMainWindow {
   void ExitClick();
   void VersionClick();
   void LogClick();
+  void ConfigClick();
+  void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
+  // UDDF export of the selection or the journal, and UDDF import
+  // (app/MainUddf.cpp).
+  void UddfExportClick();
+  void UddfImportClick();
   void NewSpdBtnClick();
   void EditSpdBtnClick();
   // Shows or hides the detail panel; `fromMenu` when the menu item sent it.
@@ -49,6 +58,15 @@ class TMainForm : public QMainWindow {
   void GraphSpdBtnClick();
   // Bookmarks of the grid's selected rows, the current row added to them.
   std::vector<db::Bookmark> SelectedRecords();
+  // The HTML dialog over the selected records (app/MainOutput.cpp).
+  void HTMLSpdBtnClick();
+  // What the HTML and print commands do first: the free-space check, the
+  // selected records (at most 8) copied into the selection table and their
+  // graphs prepared. False when the command stops (after its message).
+  bool PrepareOutputSelection(html::SelectionGraphs& graphs);
+  // What they do last: the graph work tables closed unless the graph window
+  // shows, the selection table closed.
+  void EndOutput();
   // Connects the graph window: the Graph command, and the print and HTML
   // commands switched off while it shows.
   void AttachGraphForm(TGraphForm* graph);

@@ -8,34 +8,13 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include "platform/os/Formats.h"
+#include "bench/DiveFixture.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 
 namespace {
 
 constexpr int kRecords = 9999;
-
-JournalRecord Dive(int id) {
-  JournalRecord r;
-  r.ID = id;
-  r.Mode = 1 + id % 2;
-  r.Date = 36000 + id / 3;
-  r.No = QString::number(1 + id % 3);
-  r.EntryTime = *fmt::TryEncodeTime(8 + id % 10, id % 60, 0);
-  r.SurfTime = *fmt::TryEncodeTime(9 + id % 10, id % 60, 0);
-  r.DiveTime = *fmt::TryEncodeTime(0, 45, 0);
-  r.Diver = QStringLiteral("Diver %1").arg(id % 97);
-  r.Buddy = QStringLiteral("Buddy %1").arg(id % 13);
-  r.Site = QStringLiteral("Site %1").arg(id % 31);
-  r.MaxDepth = QString::number(10 + id % 300 / 10.0);
-  r.AveDepth = QString::number(5 + id % 200 / 10.0);
-  r.MinWater = QStringLiteral("18.5");
-  r.Weather = QStringLiteral("Sunny");
-  r.Memo = QStringLiteral("Dive %1: a calm dive along the wall with good light.").arg(id);
-  r.WatchData = 1;
-  return r;
-}
 
 // A program folder with a 9999-record journal and its mirror, made once.
 struct Book {
@@ -46,7 +25,7 @@ struct Book {
     QDir::setCurrent(dir.path());
     dm = std::make_unique<TVelmDataModule>();
     dm->VelmDataModuleCreate();
-    for (int id = 1; id <= kRecords; ++id) journal::AppendRecord(dm->LogTable, Dive(id));
+    for (int id = 1; id <= kRecords; ++id) journal::AppendRecord(dm->LogTable, fixture::JournalDive(id));
     dm->WriteCsvFile();
   }
 };

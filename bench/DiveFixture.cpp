@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/os/Formats.h"
 #include "store/AxisScale.h"
 
 namespace fixture {
@@ -17,6 +18,27 @@ const QColor kLineColors[8] = {
 };
 
 }  // namespace
+
+JournalRecord JournalDive(int id) {
+  JournalRecord r;
+  r.ID = id;
+  r.Mode = 1 + id % 2;
+  r.Date = 36000 + id / 3;
+  r.No = QString::number(1 + id % 3);
+  r.EntryTime = *fmt::TryEncodeTime(8 + id % 10, id % 60, 0);
+  r.SurfTime = *fmt::TryEncodeTime(9 + id % 10, id % 60, 0);
+  r.DiveTime = *fmt::TryEncodeTime(0, 45, 0);
+  r.Diver = QStringLiteral("Diver %1").arg(id % 97);
+  r.Buddy = QStringLiteral("Buddy %1").arg(id % 13);
+  r.Site = QStringLiteral("Site %1").arg(id % 31);
+  r.MaxDepth = QString::number(10 + id % 300 / 10.0);
+  r.AveDepth = QString::number(5 + id % 200 / 10.0);
+  r.MinWater = QStringLiteral("18.5");
+  r.Weather = QStringLiteral("Sunny");
+  r.Memo = QStringLiteral("Dive %1: a calm dive along the wall with good light.").arg(id);
+  r.WatchData = 1;
+  return r;
+}
 
 QByteArray ProfileText(int n, int depthSamples, bool imperial) {
   std::mt19937 random(1234u + static_cast<unsigned>(n));

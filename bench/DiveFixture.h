@@ -8,6 +8,7 @@
 
 #include "platform/chart/Chart.h"
 #include "store/DiveProfile.h"
+#include "store/JournalRecord.h"
 
 namespace fixture {
 
@@ -15,6 +16,10 @@ namespace fixture {
 // samples and a temperature every 60 of them, in metric (tenths) or
 // imperial (whole feet and degrees Fahrenheit) values.
 QByteArray ProfileText(int n, int depthSamples, bool imperial);
+
+// Journal record `id` of a generated journal: from the watch, metric or
+// imperial by turns, with its texts filled.
+JournalRecord JournalDive(int id);
 
 // Writes dives 0 .. count-1 as "VELM%04d.LOG" into `folder`; their paths.
 QStringList WriteProfiles(const QString& folder, int count, int depthSamples, bool imperial);

@@ -55,6 +55,10 @@ QColor ToColor(WinColor color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
+WinColor ToWinColor(const QColor& c) {
+  return static_cast<WinColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
 QImage GradientImage(WinColor start, WinColor end) {
   QImage image(640, 400, QImage::Format_RGB32);
   QPainter painter(&image);
@@ -105,6 +109,40 @@ void ApplyConfToChart(const GraphConf& conf, chart::Chart& chart, QString& image
       axis->gridColor = ToColor(conf.GridColor);
     }
   }
+}
+
+QString WriteGradientBitmap(const QString& folder, WinColor start, WinColor end) {
+  const QString path = folder + QStringLiteral("/Grad.BMP");
+  GradientImage(start, end).save(path, "BMP");
+  return path;
+}
+
+PanelChoice PanelChoiceFromFlags(std::uint32_t flags) {
+  PanelChoice c;
+  if (flags & GraphConf::PlainColor) c.back = BackKind::Plain;
+  else if (flags & GraphConf::Picture) c.back = BackKind::Picture;
+  else if (flags & GraphConf::Gradient) c.back = BackKind::Gradient;
+  c.pictureMode = (flags & GraphConf::PictureStretch) ? chart::PictureMode::Stretch
+                  : (flags & GraphConf::PictureTile)  ? chart::PictureMode::Tile
+                                                      : chart::PictureMode::Center;
+  c.view3D = (flags & GraphConf::View3D) != 0;
+  c.grid = (flags & GraphConf::GridShown) != 0;
+  return c;
+}
+
+std::uint32_t FlagsFromPanelChoice(const PanelChoice& c) {
+  std::uint32_t f = 0;
+  f |= c.view3D ? GraphConf::View3D : GraphConf::View2D;
+  f |= c.grid ? GraphConf::GridShown : GraphConf::GridHidden;
+  f |= c.back == BackKind::Plain ? GraphConf::PlainColor : GraphConf::NotPlainColor;
+  f |= c.back == BackKind::Gradient ? GraphConf::Gradient : GraphConf::NotGradient;
+  f |= c.back == BackKind::Picture ? GraphConf::Picture : GraphConf::NotPicture;
+  switch (c.pictureMode) {
+    case chart::PictureMode::Stretch: f |= GraphConf::PictureStretch; break;
+    case chart::PictureMode::Tile: f |= GraphConf::PictureTile; break;
+    case chart::PictureMode::Center: f |= GraphConf::PictureCenter; break;
+  }
+  return f;
 }
 
 }  // namespace graph

@@ -40,8 +40,9 @@ int MoveCursor(int cursor, int delta, int minimum, int maximum);
 // "hh:mm:ss" of an elapsed time.
 QString CursorTimeText(int seconds);
 
-// A Windows RGB value (red in the low byte) as a colour.
+// A Windows RGB value (red in the low byte) as a colour, and back.
 QColor ToColor(WinColor color);
+WinColor ToWinColor(const QColor& color);
 
 // The 640 x 400 gradient picture: `start` at the bottom, `end` at the top.
 QImage GradientImage(WinColor start, WinColor end);
@@ -52,5 +53,25 @@ QImage GradientImage(WinColor start, WinColor end);
 // `gradientPath` is the gradient picture shown with the gradient bit.
 void ApplyConfToChart(const GraphConf& conf, chart::Chart& chart, QString& imagePath,
                       const QString& gradientPath);
+
+// The gradient picture written as "Grad.BMP" into `folder`; its path (also
+// when the file could not be written: the graph then falls back to the
+// plain colour).
+QString WriteGradientBitmap(const QString& folder, WinColor start, WinColor end);
+
+// What the panel dialog shows of the option bits, and the bits its OK
+// writes back: each option as one of its pair.
+enum class BackKind { Plain, Gradient, Picture };
+struct PanelChoice {
+  BackKind back = BackKind::Plain;
+  chart::PictureMode pictureMode = chart::PictureMode::Center;
+  bool view3D = false;
+  bool grid = false;
+  bool operator==(const PanelChoice&) const = default;
+};
+// Plain colour wins over picture, picture over gradient; no background bit
+// at all is the plain colour.
+PanelChoice PanelChoiceFromFlags(std::uint32_t flags);
+std::uint32_t FlagsFromPanelChoice(const PanelChoice& choice);
 
 }  // namespace graph

@@ -13,7 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "graph/Linesetunit.h"
 #include "graph/Modecheckunit.h"
+#include "graph/Panelsetunit.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/os/LocaleFont.h"
 #include "platform/os/WindowPlacement.h"
@@ -80,9 +82,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PrintSpdBtn = button("PrintSpdBtn", 132);
   MainSpdBtn = button("MainSpdBtn", 224);
   ExitSpdBtn = button("ExitSpdBtn", 133);
-  // The appearance dialogs and graph printing are not part of the program yet.
-  PanelSpdBtn->setEnabled(false);
-  LineSpdBtn->setEnabled(false);
+  // Graph printing is not part of the program yet.
   PrintSpdBtn->setEnabled(false);
   for (QPushButton* b : {PanelSpdBtn, LineSpdBtn, PrintSpdBtn, MainSpdBtn, ExitSpdBtn}) tools->addWidget(b);
   tools->addStretch(1);
@@ -137,6 +137,8 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     water.markSize = 3;
   }
 
+  connect(PanelSpdBtn, &QPushButton::clicked, this, &TGraphForm::PanelSpdBtnClick);
+  connect(LineSpdBtn, &QPushButton::clicked, this, &TGraphForm::LineSpdBtnClick);
   connect(ExitSpdBtn, &QPushButton::clicked, this, &QWidget::hide);
   connect(MainSpdBtn, &QPushButton::clicked, this, [this] {
     if (ActivateMain) ActivateMain();
@@ -189,6 +191,9 @@ void TGraphForm::CreateLegend(QWidget* column) {
     l.DepthText = Label(l.LinePanel, QStringLiteral("DepthText") + n, 69, 23, 26);
     l.WaterLabel = Label(l.LinePanel, QStringLiteral("WaterLabel") + n, 95, 23, 36);
     l.WaterText = Label(l.LinePanel, QStringLiteral("WaterText") + n, 131, 23, 29);
+    // A click anywhere on the line's legend (its labels pass clicks on to
+    // the panel) opens the lines dialog for it.
+    l.LinePanel->installEventFilter(this);
   }
 }
 
@@ -222,16 +227,51 @@ void TGraphForm::FillLegendLine(int line, const store::LegendText& legend) {
   l.NoText->setText(legend.number);
   GraphLine style;
   if (VelmDataModule != nullptr) style = VelmDataModule->GraphLines[static_cast<std::size_t>(line - 1)];
-  const QColor color = graph::ToColor(style.Color);
-  Fill(l.ClPanel, color);
-  chart::Chart& c = DBChart->model();
-  c.series[static_cast<std::size_t>(line - 1)].color = color;
-  c.series[static_cast<std::size_t>(line - 1)].penWidth = style.Width;
-  c.series[static_cast<std::size_t>(kFirstWater + line - 1)].color = color;
+  SetLineStyle(line - 1, style.Color, style.Width);
   l.LinePanel->show();
   l.DepthText->clear();
   l.WaterText->clear();
   CursorTime = 0;
+}
+
+void TGraphForm::SetLineStyle(int index, WinColor color, int width) {
+  if (index < 0 || index >= graph::kLines) return;
+  const QColor c = graph::ToColor(color);
+  Fill(Lines[static_cast<std::size_t>(index)].ClPanel, c);
+  chart::Chart& model = DBChart->model();
+  model.series[static_cast<std::size_t>(index)].color = c;
+  model.series[static_cast<std::size_t>(index)].penWidth = width;
+  model.series[static_cast<std::size_t>(kFirstWater + index)].color = c;
+  DBChart->update();
+}
+
+void TGraphForm::PanelSpdBtnClick() {
+  TPanelSetForm dialog(this);
+  os::ShowModal(dialog);
+  ApplyGraphConf();
+}
+
+void TGraphForm::LineSpdBtnClick() {
+  TLineSetForm dialog(this, this);
+  os::ShowModal(dialog);
+}
+
+void TGraphForm::OpenLineSet(int index) {
+  TLineSetForm dialog(this, this);
+  dialog.FixLine(index);
+  os::ShowModal(dialog);
+}
+
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    for (int j = 0; j < graph::kLines; ++j) {
+      if (watched == Lines[static_cast<std::size_t>(j)].LinePanel) {
+        OpenLineSet(j);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int TGraphForm::LoadLine(int line, int unit) {
@@ -392,9 +432,7 @@ void TGraphForm::hideEvent(QHideEvent* event) {
 
 QString TGraphForm::MakeGradientBitmap(WinColor start, WinColor end) {
   const QString folder = VelmDataModule != nullptr ? VelmDataModule->WorkFolder : QDir::currentPath();
-  const QString path = folder + QStringLiteral("/Grad.BMP");
-  graph::GradientImage(start, end).save(path, "BMP");
-  return path;
+  return graph::WriteGradientBitmap(folder, start, end);
 }
 
 void TGraphForm::ApplyGraphConf() {

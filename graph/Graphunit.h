@@ -42,6 +42,14 @@ class TGraphForm : public QWidget {
   void ApplyGraphConf();
   // Writes the gradient picture to "Grad.BMP" in the work folder; its path.
   QString MakeGradientBitmap(WinColor start, WinColor end);
+  // Line style `index` (0-7) on dive line index+1: swatch, depth line and
+  // temperature points.
+  void SetLineStyle(int index, WinColor color, int width);
+  // The panel dialog, then the look applied whatever its result.
+  void PanelSpdBtnClick();
+  void LineSpdBtnClick();
+  // The lines dialog fixed on line setting `index` (a legend click).
+  void OpenLineSet(int index);
   void UpdateCursorValues();
   // Keys of the window: arrows move the cursor, Enter and Esc hide it.
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -98,6 +106,7 @@ class TGraphForm : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

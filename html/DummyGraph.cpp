@@ -112,8 +112,7 @@ void TDummyGraph::PrepareChart() {
   GraphConf& conf = dm_.Graph;
   QString gradient = conf.GradFile;
   if ((conf.Flags & GraphConf::Gradient) && (gradient.isEmpty() || !QFile::exists(gradient))) {
-    gradient = dm_.WorkFolder + QStringLiteral("/Grad.BMP");
-    graph::GradientImage(conf.GradStartColor, conf.GradEndColor).save(gradient, "BMP");
+    gradient = graph::WriteGradientBitmap(dm_.WorkFolder, conf.GradStartColor, conf.GradEndColor);
   }
   QString picture = conf.ImageFile;
   graph::ApplyConfToChart(conf, DummyChart, picture, gradient);

@@ -9,15 +9,14 @@ namespace html {
 int SelectionUnit(db::DataSet& selection, int whenMixed) {
   const int modeField = selection.FieldIndex(res::LoadStr(49));  // "Mode"
   int unit = 0;
-  for (selection.First(); !selection.Eof(); selection.Next()) {
+  bool mixed = false;
+  for (selection.First(); !selection.Eof() && !mixed; selection.Next()) {
     const int mode = selection.Fields(modeField).AsInteger();
     if (unit == 0) unit = mode;
-    if (mode != unit) {
-      unit = whenMixed;
-      break;
-    }
+    mixed = mode != unit;
   }
   selection.First();
+  if (mixed) return whenMixed;
   return unit == 0 ? store::kMetric : unit;
 }
 

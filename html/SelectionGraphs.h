@@ -20,8 +20,9 @@ struct SelectionGraphs {
   std::vector<int> recordSlots;
 };
 
-// The unit a selection is drawn in: that of its records when they agree,
-// else `whenMixed` (the graph window asks the user for it).
+// The unit a selection is drawn in: that of its records when they agree
+// (metres for an empty one), else `whenMixed` (the graph window asks the
+// user for it).
 int SelectionUnit(db::DataSet& selection, int whenMixed);
 
 // Loads the selection's dives into recordSlots 1.. of the data module's graph

@@ -15,29 +15,11 @@
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
+#include "settings/ListComboBox.h"
 #include "settings/Regedit.h"
 #include "store/Dataunit.h"
 
 namespace {
-
-// A default box whose drop-down offers a list as it stands when it opens.
-class ListComboBox final : public QComboBox {
- public:
-  ListComboBox(QWidget* parent, std::function<QStringList()> source)
-      : QComboBox(parent), source_(std::move(source)) {}
-
-  void showPopup() override {
-    const QSignalBlocker block(this);  // filling the box is no change of its text
-    const QString text = currentText();
-    clear();
-    addItems(source_());
-    setEditText(text);
-    QComboBox::showPopup();
-  }
-
- private:
-  std::function<QStringList()> source_;
-};
 
 constexpr int kHelpContext = 3007;
 constexpr int kAdd = 5;       // "Add"

@@ -59,18 +59,23 @@ bool WriteLines(const QString& path, const QStringList& lines) {
   return os::CommitComplete(file);
 }
 
-bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move) {
+bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move,
+                            const ReplaceFault& fault) {
+  const auto step = [&fault](ReplaceStep s) { return !fault || fault(s); };
   QFile::remove(move);
   if (QFileInfo::exists(current) &&
-      (!os::FileStep(os::FileOp::Write) || !QFile::copy(current, move)))
+      (!step(ReplaceStep::KeepOld) || !os::FileStep(os::FileOp::Write) ||
+       !QFile::copy(current, move))) {
     return false;
+  }
   // rename() puts the new file in place in one step: the current name is
   // never without a complete list.
-  if (!os::ReplaceFile(temp, current)) {
+  if (!step(ReplaceStep::PutInPlace) || !os::ReplaceFile(temp, current)) {
     QFile::remove(move);
     return false;
   }
-  QFile::remove(move);
+  // A move file left behind is only a spare copy of the old list.
+  if (step(ReplaceStep::DropOld)) QFile::remove(move);
   return true;
 }
 

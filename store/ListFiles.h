@@ -1,5 +1,6 @@
 #pragma once
 // Reading the article list files of the user configuration folder.
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -33,7 +34,12 @@ bool WriteLines(const QString& path, const QStringList& lines);
 // until the new one has taken its place, and the current name never stands
 // empty. Without a current file, `temp` simply takes its name. False when
 // `temp` could not take its place (the current file is then unchanged).
-bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move);
+// `fault`, when given, is asked before each step and fails it by answering
+// false (tests use it to interrupt a replacement anywhere).
+enum class ReplaceStep { KeepOld, PutInPlace, DropOld };
+using ReplaceFault = std::function<bool(ReplaceStep)>;
+bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const QString& move,
+                            const ReplaceFault& fault = {});
 
 // After an interrupted replacement: a list found only under the move
 // file's name gets its own name back. `current` names the lists that share

@@ -9,7 +9,6 @@
 
 #include "html/SelectionPage.h"
 #include "platform/db/DbError.h"
-#include "platform/os/SingleInstance.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
@@ -61,17 +60,9 @@ int Html(const Arguments& a) {
 
   int exitCode = kExitDone;
   if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
-  os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  if (!guard.Acquire()) {
-    return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                    .arg(os::WindowsFolder()),
-                kExitUsage);
-  }
-  console::ConsoleUi ui;
-  os::SetUi(&ui);
-  struct Restore {
-    ~Restore() { os::SetUi(nullptr); }
-  } restore;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  console::ConsoleUi& ui = session.Ui();
 
   try {
     TVelmDataModule dm;

@@ -6,7 +6,6 @@
 #include "platform/db/DbError.h"
 #include "platform/os/Clock.h"
 #include "platform/os/SerialPort.h"
-#include "platform/os/SingleInstance.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
@@ -38,19 +37,9 @@ int Receive(const Arguments& a) {
   if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
   const QString device = a.Value(QStringLiteral("--port"));
 
-  // The program and the tool must not write one log book at the same time.
-  os::SingleInstance guard(QStringLiteral("KELDORANGRAPH"));
-  if (!guard.Acquire()) {
-    return Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
-                    .arg(os::WindowsFolder()),
-                kExitUsage);
-  }
-
-  console::ConsoleUi ui;
-  os::SetUi(&ui);
-  struct Restore {
-    ~Restore() { os::SetUi(nullptr); }
-  } restore;
+  WritingSession session;
+  if (!session.Lock(exitCode)) return exitCode;
+  console::ConsoleUi& ui = session.Ui();
 
   try {
     TVelmDataModule dataModule;

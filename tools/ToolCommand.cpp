@@ -148,4 +148,16 @@ std::optional<std::vector<int>> ParseIdList(const QString& text) {
   return ids;
 }
 
+WritingSession::WritingSession() : guard_(QStringLiteral("KELDORANGRAPH")) { os::SetUi(&ui_); }
+
+WritingSession::~WritingSession() { os::SetUi(nullptr); }
+
+bool WritingSession::Lock(int& exitCode) {
+  if (guard_.Acquire()) return true;
+  exitCode = Fail(QStringLiteral("Keldoran is running with the Windows folder %1; close it first")
+                      .arg(os::WindowsFolder()),
+                  kExitUsage);
+  return false;
+}
+
 }  // namespace tool

@@ -13,7 +13,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/os/SingleInstance.h"
 #include "store/JournalRecord.h"
+#include "tools/ConsoleServices.h"
 
 namespace tool {
 
@@ -81,6 +83,24 @@ struct ReadLogBook {
   std::vector<JournalRecord> records;
 };
 std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode);
+
+// What a verb that changes the log book holds while it runs: the lock
+// Keldoran holds (the program and the tool must not write one log book at
+// the same time), and message boxes answered on the console.
+class WritingSession {
+ public:
+  WritingSession();
+  ~WritingSession();
+  WritingSession(const WritingSession&) = delete;
+  WritingSession& operator=(const WritingSession&) = delete;
+  // False after a message (exit code kExitUsage) while Keldoran runs.
+  bool Lock(int& exitCode);
+  console::ConsoleUi& Ui() { return ui_; }
+
+ private:
+  os::SingleInstance guard_;
+  console::ConsoleUi ui_;
+};
 
 // "3,5,12" as record numbers in the order given; nullopt when a part is no
 // number from 1 to 9999 or the list is empty.

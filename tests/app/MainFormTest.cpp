@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -12,7 +15,12 @@
 
 #include "platform/os/FreeSpace.h"
 #include "store/Dataunit.h"
+#include "app/JournalGrid.h"
+#include "store/JournalRecords.h"
+#include "settings/Setunit.h"
+#include "settings/Uitemreg.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestFolders.h"
 #include "watchlink/Commainunit.h"
 
 namespace {
@@ -38,7 +46,8 @@ TEST(MainForm, MenuTreeCaptionsAndOrder) {
         {"Log", "Journal &article setting..."}}},
       {"Option", "&Option",
        {{"DataRecv", "data &Receive..."}, {"Export", "&Export..."}, {"Import", "&Import..."},
-        {"N3", ""}, {"Ver1", "Data exchange from Orvane for &Windows..."},
+        {"UddfExport", "Export to &UDDF..."}, {"UddfImport", "Import from U&DDF..."}, {"N3", ""},
+        {"Ver1", "Data exchange from Orvane for &Windows..."},
         {"Dos", "Data exchange from Orvane for &DOS..."}}},
       {"Help", "&Help", {{"Cont", "&Help Topics"}, {"N4", ""}, {"Version", "&About keldorangraph..."}}},
   };
@@ -113,10 +122,10 @@ TEST(MainForm, DetailPanelToggleKeepsButtonAndMenuInStep) {
 
 TEST(MainForm, CommandsNotYetAvailableAreDisabled) {
   TMainForm form;
-  for (const char* name : {"Del", "Import", "Serch", "Config"}) {
+  for (const char* name : {"Del", "Import", "Serch"}) {
     EXPECT_FALSE(form.Item(name)->isEnabled()) << name;
   }
-  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit"}) {
+  for (const char* name : {"Exit", "Version", "LogDisp", "Log", "Edit", "Config", "User"}) {
     EXPECT_TRUE(form.Item(name)->isEnabled()) << name;
   }
 }
@@ -131,6 +140,58 @@ TEST(MainForm, ArticleSettingChecksTheSpaceFirst) {
   os::SetFreeSpaceSource({});
   EXPECT_EQ(ui.MessageIds(), std::vector<int>({1830}));
   EXPECT_EQ(ui.ModalCount(), 0);
+}
+
+class MainSettingTest : public test::TestFolders {
+ protected:
+  void SetUp() override {
+    TestFolders::SetUp();
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+  }
+  test::ScriptedUi ui;
+  TVelmDataModule dm;
+};
+
+TEST_F(MainSettingTest, EnvironmentSettingCarriesTheThumbnailChoiceAndRefreshesTheUnits) {
+  for (int id : {1, 2}) {
+    JournalRecord r;
+    r.ID = id;
+    r.Mode = 1;
+    journal::AppendRecord(dm.LogTable, r);
+  }
+  TMainForm form;
+  form.show();
+  ASSERT_EQ(form.Grid()->model()->rowCount(), 2);
+  dm.AlbumMode = 2;
+  bool ticked = false;
+  ui.OnModal([&](QDialog& d) {
+    auto& conf = dynamic_cast<TConfDlg&>(d);
+    EXPECT_EQ(conf.parent(), &form);
+    ticked = conf.AlbCheckBox->isChecked();
+    conf.AlbCheckBox->setChecked(false);
+    conf.WeightEdit->setText("lbs");
+    conf.OkButton->click();
+    return d.result();
+  });
+  form.Item("Config")->trigger();
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(dm.AlbumMode, 1);
+  EXPECT_FALSE(form.Item("AlbumMenu")->isChecked());
+  EXPECT_EQ(form.findChild<QLabel*>("WeightUnitLabel")->text(), "lbs");
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 2);  // the journal opened again is shown
+}
+
+TEST_F(MainSettingTest, UserArticlesAreReadAgainAfterTheDialog) {
+  TMainForm form;
+  ui.OnModal([](QDialog& d) {
+    auto& dlg = dynamic_cast<TUItemRegDlg&>(d);
+    dlg.Session().AddArticle("Camera");
+    dlg.OKButtonClick();
+    return d.result();
+  });
+  form.Item("User")->trigger();
+  EXPECT_EQ(ui.ModalCount(), 1);
+  EXPECT_EQ(dm.ArticleNames, (QStringList{"[Common]", "Camera"}));
 }
 
 TEST(MainForm, ReceiveChecksTheSpaceThenShowsTheReceiveDialogOwnedByTheWindow) {

@@ -27,9 +27,9 @@ class MainGraphTest : public test::TestFolders {
 TEST_F(MainGraphTest, GraphCommandDrawsTheCurrentRecordAndLocksPrintAndHtml) {
   TGraphForm graph;
   main.AttachGraphForm(&graph);
-  // Print is pretended to exist already, HTML not: each gets its own state back.
-  main.Button("PrintSpdBtn")->setEnabled(true);
-  main.Item("Print")->setEnabled(true);
+  // HTML is there, print is pretended not to be: each gets its own state back.
+  main.Button("PrintSpdBtn")->setEnabled(false);
+  main.Item("Print")->setEnabled(false);
 
   main.Button("GraphSpdBtn")->click();
   EXPECT_EQ(ui.MessageIds(), std::vector<int>{1861});  // an empty journal
@@ -51,10 +51,10 @@ TEST_F(MainGraphTest, GraphCommandDrawsTheCurrentRecordAndLocksPrintAndHtml) {
   graph.ExitSpdBtn->click();
   EXPECT_FALSE(graph.isVisible());
   EXPECT_EQ(dm.GraphKind, 0);
-  EXPECT_TRUE(main.Button("PrintSpdBtn")->isEnabled());
-  EXPECT_TRUE(main.Item("Print")->isEnabled());
-  EXPECT_FALSE(main.Button("HTMLSpdBtn")->isEnabled());
-  EXPECT_FALSE(main.Item("HTML")->isEnabled());
+  EXPECT_FALSE(main.Button("PrintSpdBtn")->isEnabled());
+  EXPECT_FALSE(main.Item("Print")->isEnabled());
+  EXPECT_TRUE(main.Button("HTMLSpdBtn")->isEnabled());
+  EXPECT_TRUE(main.Item("HTML")->isEnabled());
   EXPECT_EQ(dm.GraphPlacement.length, 44u);
 }
 

@@ -50,7 +50,7 @@ std::optional<QColor> ScriptedUi::ChooseColor(QWidget*, const QColor&) {
 
 bool ScriptedUi::ShellOpen(const QString& path) {
   opened_.push_back(path);
-  return true;
+  return shellOpens_;
 }
 
 void ScriptedUi::ShowHelp(const QString&, int context) { help_.push_back(context); }

@@ -23,6 +23,8 @@ class ScriptedUi final : public os::UiServices {
   // Called with each dialog shown modally; its return value is the dialog's
   // result. Without a handler, dialogs are rejected unseen.
   void OnModal(std::function<int(QDialog&)> handler) { modal_ = std::move(handler); }
+  // What the shell's "open" answers from now on (it succeeds by default).
+  void SetShellOpenResult(bool opened) { shellOpens_ = opened; }
 
   const std::vector<os::MessageRequest>& Messages() const { return messages_; }
   std::vector<int> MessageIds() const;
@@ -48,6 +50,7 @@ class ScriptedUi final : public os::UiServices {
   std::vector<QString> opened_;
   std::vector<int> help_;
   int modalCount_ = 0;
+  bool shellOpens_ = true;
 };
 
 }  // namespace test

@@ -597,3 +597,31 @@ TEST_F(KeldoranToolTest, EveryListedVerbAnswersHelpWithItsUsage) {
   }
   EXPECT_TRUE(QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+namespace {
+
+TEST_F(KeldoranToolTest, PortChoosesThePortInUseAndTheDeviceBehindIt) {
+  const ToolRun set = Tool({"port", "2", "/dev/ttyUSB9"});
+  ASSERT_EQ(set.code, 0) << set.err.toStdString();
+  const QStringList lines = set.out.split(u'\n');
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[1], "* COM2 /dev/ttyUSB9");
+  EXPECT_TRUE(lines[0].startsWith("  COM1 "));
+  EXPECT_TRUE(lines[3].startsWith("serial devices found: "));
+  EXPECT_EQ(velmq::GetProfInt("Config", "Serial Port"), 2);
+  EXPECT_EQ(velmq::GetProfPath("Ports", "COM2").value_or(""), "/dev/ttyUSB9");
+  EXPECT_FALSE(velmq::GetProfPath("Ports", "COM1"));  // untouched ports follow the default
+
+  const ToolRun show = Tool({"port"});
+  EXPECT_EQ(show.code, 0);
+  EXPECT_EQ(show.out.section(u'\n', 0, 2), set.out.section(u'\n', 0, 2));
+
+  for (const char* bad : {"4", "x"}) {
+    const ToolRun r = Tool({"port", bad});
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_TRUE(r.err.contains("no port number")) << r.err.toStdString();
+  }
+  EXPECT_EQ(velmq::GetProfInt("Config", "Serial Port"), 2);
+}
+
+}  // namespace
