@@ -171,7 +171,9 @@ TEST_F(FaultSweepTest, TheReceiveOfADive) {
     EXPECT_EQ(ids, expected) << "added " << added;
     // A dive that did not become a record leaves no file to use up its number.
     EXPECT_EQ(QFileInfo::exists(Log("VELM0021.LOG")), ids.count(21) == 1);
-    if (step == 0) EXPECT_TRUE(added);
+    if (step == 0) {
+      EXPECT_TRUE(added);
+    }
   });
 }
 
@@ -203,8 +205,12 @@ TEST_F(FaultSweepTest, TheSaveOfAList) {
   SweepBoth(Snapshot(), save, [&](int step) {
     TVelmDataModule dm;
     ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    if (step == 0 || saved) EXPECT_EQ(dm.DiverList, after);
-    else EXPECT_TRUE(dm.DiverList == before || dm.DiverList == after) << dm.DiverList.join(',').toStdString();
+    if (step == 0 || saved) {
+      EXPECT_EQ(dm.DiverList, after);
+    } else {
+      EXPECT_TRUE(dm.DiverList == before || dm.DiverList == after)
+          << dm.DiverList.join(',').toStdString();
+    }
   });
 }
 
@@ -228,8 +234,11 @@ TEST_F(FaultSweepTest, TheMirrorWrite) {
     const QByteArray now = test::ReadAll(Log("logtable.csv"));
     std::vector<int> ids;
     csv::ReadFile(Log("logtable.csv"), [&](const char* r) { ids.push_back(csv::RecordId(r).value_or(-1)); });
-    if (step == 0 || written == 0) EXPECT_EQ(ids.size(), 20u);
-    else EXPECT_TRUE(now == old || ids.size() == 20u);
+    if (step == 0 || written == 0) {
+      EXPECT_EQ(ids.size(), 20u);
+    } else {
+      EXPECT_TRUE(now == old || ids.size() == 20u);
+    }
     EXPECT_EQ(now.size() % csv::kRecordSize, 0);
     // The journal itself holds every record (and that start's shutdown
     // writes the mirror), so one built from the mirror when the journal is
