@@ -214,6 +214,15 @@ int TVelmDataModule::OpenJournalTable() {
   LogTable.SetTableName(kTableName);
   journal::ClearLeftovers(QDir(LogBookFolder));
   if (!LogTable.Exists()) {
+    // Something under the journal's name that is no file (a link to
+    // nothing) is never replaced by a new journal.
+    const QStringList standing = journal::FamilyFiles(QDir(LogBookFolder), kBase).filter(
+        QRegularExpression(QStringLiteral("\\.DB$"), QRegularExpression::CaseInsensitiveOption));
+    if (!standing.isEmpty()) {
+      throw db::DbError(db::ErrorKind::Io,
+                        QStringLiteral("%1 cannot be opened").arg(QDir::toNativeSeparators(
+                            QDir(LogBookFolder).filePath(standing.first()))));
+    }
     if (const int result = BuildJournal(); result != 0) return result;
   }
   // The index definitions are only the program's own: damaged ones are
