@@ -7,6 +7,7 @@
 #include "html/Htmlunit.h"
 #include "html/SelectionGraphs.h"
 #include "platform/os/UiServices.h"
+#include "print/Printunit.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 
@@ -72,6 +73,16 @@ void TMainForm::HTMLSpdBtnClick() {
   if (!PrepareOutputSelection(graphs)) return;
   {
     THTMLForm form(*VelmDataModule, graphs, this);
+    os::ShowModal(form);
+  }
+  EndOutput();
+}
+
+void TMainForm::PrintSpdBtnClick() {
+  html::SelectionGraphs graphs;
+  if (!PrepareOutputSelection(graphs)) return;
+  {
+    TPrintForm form(*VelmDataModule, graphs, this);
     os::ShowModal(form);
   }
   EndOutput();

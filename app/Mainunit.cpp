@@ -98,15 +98,25 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   auto* leftColumn = new QVBoxLayout(left);
   leftColumn->setContentsMargins(0, 0, 0, 0);
   leftColumn->setSpacing(2);
+  // One scrolling box over the full height: the detail panel with the
+  // album strip below it.
   LogScrollBox = new QScrollArea(left);
   LogScrollBox->setObjectName(QStringLiteral("LogScrollBox"));
   LogScrollBox->setWidgetResizable(true);
+  auto* scrolled = new QWidget;
+  scrolled->setObjectName(QStringLiteral("LogScrollContents"));
+  auto* scrolledColumn = new QVBoxLayout(scrolled);
+  scrolledColumn->setContentsMargins(0, 0, 0, 0);
+  scrolledColumn->setSpacing(0);
   Panel1 = new DetailPanel;
-  LogScrollBox->setWidget(Panel1);
-  leftColumn->addWidget(LogScrollBox, 3);
-  Panel2 = new QWidget(left);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  leftColumn->addWidget(Panel2, 2);
+  scrolledColumn->addWidget(Panel1);
+  CreateAlbumStrip(scrolledColumn);
+  scrolledColumn->addStretch(1);
+  LogScrollBox->setWidget(scrolled);
+  leftColumn->addWidget(LogScrollBox, 1);
+  // The box scrolls up and down only: room for its scroll bar beside the panels.
+  left->setFixedWidth(kDetailPanelWidth + LogScrollBox->verticalScrollBar()->sizeHint().width());
+  LogScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   body->addWidget(left);
 
   LogGrid = new JournalGrid(central);
@@ -129,6 +139,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("HTMLSpdBtn", "HTML", &TMainForm::HTMLSpdBtnClick);
   Button("HTMLSpdBtn")->setEnabled(true);
   Item("HTML")->setEnabled(true);
+  attach("PrintSpdBtn", "Print", &TMainForm::PrintSpdBtnClick);
+  Button("PrintSpdBtn")->setEnabled(true);
+  Item("Print")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 }
 
@@ -366,6 +379,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormFirstShow() {
+  Item("AlbumMenu")->setChecked(ApplyStoredAlbumMode() == 2);
   AttachJournal();
   emit FirstShown();
   RefreshRecordCount();
@@ -400,7 +414,9 @@ void TMainForm::RefreshDisplay() {
   db::Table& table = VelmDataModule->LogTable;
   const bool hasRecord = table.Active() && table.RecordCount() > 0;
   Panel1->ShowTexts(hasRecord ? journal_view::RecordTexts(journal::ReadRecord(table)) : journal_view::EmptyTexts());
+  LoadAlbum();
   LogScrollBox->verticalScrollBar()->setValue(0);
+  ApplyStoredAlbumMode();
   emit DisplayRefreshed();
 }
 
@@ -471,5 +487,6 @@ void TMainForm::LogGridCellClick() {
     }
   }
   LogScrollBox->verticalScrollBar()->setValue(0);
+  ApplyStoredAlbumMode();
   emit CurrentRecordClicked();
 }

@@ -16,6 +16,7 @@ namespace html {
 struct SelectionGraphs;
 }  // namespace html
 class DetailPanel;
+class TAlbumStrip;
 class JournalGrid;
 class JournalGridModel;
 class QAction;
@@ -60,6 +61,8 @@ class TMainForm : public QMainWindow {
   std::vector<db::Bookmark> SelectedRecords();
   // The HTML dialog over the selected records (app/MainOutput.cpp).
   void HTMLSpdBtnClick();
+  // The print dialog over the selected records (app/MainOutput.cpp).
+  void PrintSpdBtnClick();
   // What the HTML and print commands do first: the free-space check, the
   // selected records (at most 8) copied into the selection table and their
   // graphs prepared. False when the command stops (after its message).
@@ -100,6 +103,27 @@ class TMainForm : public QMainWindow {
   // Called once, when the window is first shown.
   void FormFirstShow();
 
+  // The album strip below the detail panel (app/MainAlbum.cpp).
+  TAlbumStrip* AlbumStrip() const { return albumStrip_; }
+  // Reads the album of the current record into the strip.
+  void LoadAlbum();
+  // Writes the strip's album to the album file of record `id`.
+  void SaveAlbum(int id);
+  // Album edit of the current record: space check, editor, commit.
+  void EditAlbum();
+  void AlbEditSpdBtnClick();
+  void AlbumMenuClick();
+  // Shows thumbnails (2) or buttons (1) and sets the AlbumMenu check mark
+  // (also for the environment dialog).
+  void SetAlbumDisplayMode(int mode);
+  // The display mode from the store, applied; returns it.
+  int ApplyStoredAlbumMode();
+  // The strip's events, by sender.
+  void AlbPaintBox0Click(QObject* sender);
+  void AlbButton0Click(QObject* sender);
+  void AlbPaintBox0MouseDown(QObject* sender);
+  void AlbPaintBox0DragDrop(QObject* target, QObject* source);
+
  signals:
   void FirstShown();
   // A click on a grid cell made its record current (graph redraw, album).
@@ -117,6 +141,8 @@ class TMainForm : public QMainWindow {
   void AttachJournal();
   void ApplyStoredSort();
   void MoveRecord(void (*move)(db::Table&));
+  void CreateAlbumStrip(class QVBoxLayout* column);
+  int CurrentRecordId() const;
 
   QWidget* ToolPanel = nullptr;
   QWidget* ToolBtnPanel = nullptr;
@@ -125,6 +151,8 @@ class TMainForm : public QMainWindow {
   QScrollArea* LogScrollBox = nullptr;
   DetailPanel* Panel1 = nullptr;
   QWidget* Panel2 = nullptr;
+  TAlbumStrip* albumStrip_ = nullptr;
+  bool dragAllowed_ = true;
   JournalGrid* LogGrid = nullptr;
   JournalGridModel* gridModel_ = nullptr;
   journal_view::TitleSort sort_;

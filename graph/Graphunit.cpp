@@ -82,8 +82,6 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   PrintSpdBtn = button("PrintSpdBtn", 132);
   MainSpdBtn = button("MainSpdBtn", 224);
   ExitSpdBtn = button("ExitSpdBtn", 133);
-  // Graph printing is not part of the program yet.
-  PrintSpdBtn->setEnabled(false);
   for (QPushButton* b : {PanelSpdBtn, LineSpdBtn, PrintSpdBtn, MainSpdBtn, ExitSpdBtn}) tools->addWidget(b);
   tools->addStretch(1);
   const auto move = [this](const char* name, const char* glyph, Qt::ArrowType arrow) {
@@ -140,6 +138,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(PanelSpdBtn, &QPushButton::clicked, this, &TGraphForm::PanelSpdBtnClick);
   connect(LineSpdBtn, &QPushButton::clicked, this, &TGraphForm::LineSpdBtnClick);
   connect(ExitSpdBtn, &QPushButton::clicked, this, &QWidget::hide);
+  connect(PrintSpdBtn, &QPushButton::clicked, this, &TGraphForm::PrintSpdBtnClick);
   connect(MainSpdBtn, &QPushButton::clicked, this, [this] {
     if (ActivateMain) ActivateMain();
   });

@@ -56,6 +56,12 @@ class TGraphForm : public QWidget {
   void MoveCursorBy(int seconds);
   void MoveCursorTo(int seconds);
   void FormHide();
+  // Print: captures the window below the tool bar and opens the graph's
+  // print dialog; the capture is deleted afterwards.
+  void PrintSpdBtnClick();
+  // The window below the tool bar (chart and legend) as "GraphBmp.bmp" in
+  // the work folder and as the one record of "GraphView.DB"; its path.
+  QString CaptureGraph();
 
   // The cursor's elapsed time in whole seconds.
   int CursorTime = 0;

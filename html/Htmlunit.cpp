@@ -14,7 +14,7 @@
 #include <QScrollArea>
 
 #include "html/HtmlPage.h"
-#include "html/LayoutPictures.h"
+#include "html/LayoutChoices.h"
 #include "html/SelectionPage.h"
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
@@ -29,8 +29,6 @@ constexpr int kCantExecute = 2020;    // "Can't execute"
 constexpr int kPicturesLeftOut = 5800;
 constexpr int kPageNotWritten = 5801;
 constexpr int kHelpContext = 3021;
-constexpr int kPanelWidth = 100;
-constexpr int kPanelHeight = 120;
 
 const char* const kSaveFilter = "HTML file (*.htm;*.html)|*.htm;*.html|All files (*.*)|*.*";
 const char* const kPictureFilter =
@@ -80,29 +78,8 @@ THTMLForm::THTMLForm(TVelmDataModule& dm, const html::SelectionGraphs& graphs, Q
     GraphCheckBox->setEnabled(false);
   }
 
-  SelectScrollBox = new QScrollArea(this);
-  SelectScrollBox->setObjectName(QStringLiteral("SelectScrollBox"));
+  SelectScrollBox = html::MakeLayoutChoices(this, kLayoutCodes, ChoicePanels, this);
   SelectScrollBox->setGeometry(8, 64, 316, 140);
-  SelectScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  SelectScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* choices = new QWidget;
-  choices->setFixedSize(312, 136);
-  for (int i = 0; i < kLayoutCount; ++i) {
-    const int code = kLayoutCodes[static_cast<std::size_t>(i)];
-    auto* panel = new QFrame(choices);
-    panel->setObjectName(QStringLiteral("Choice%1").arg(code));
-    panel->setProperty("layoutCode", code);
-    panel->setFixedSize(kPanelWidth, kPanelHeight);
-    auto* picture = new QLabel(panel);
-    picture->setPixmap(QPixmap::fromImage(html::LayoutPicture(code)));
-    picture->setGeometry(10, 10, 80, 100);
-    picture->setProperty("layoutCode", code);
-    panel->installEventFilter(this);
-    picture->installEventFilter(this);
-    panel->hide();
-    ChoicePanels[static_cast<std::size_t>(i)] = panel;
-  }
-  SelectScrollBox->setWidget(choices);
 
   GroupBox1 = new QGroupBox(res::LoadStr(113), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -162,37 +139,22 @@ THTMLForm::THTMLForm(TVelmDataModule& dm, const html::SelectionGraphs& graphs, Q
 THTMLForm::~THTMLForm() = default;
 
 void THTMLForm::ShowLayoutChoices() {
-  for (QFrame* panel : ChoicePanels) panel->hide();
   const bool several = SelectionCount != 1;
   const std::vector<int> codes = html::LayoutsFor(LogCheckBox->isChecked(), GraphCheckBox->isChecked(),
-                                                  PictureCheckBox->isChecked(), several);
+                                                   PictureCheckBox->isChecked(), several);
   SaveButton->setEnabled(!codes.empty());
   PreviewBtn->setEnabled(!codes.empty());
   TemplateCode = 0;
-  int left = 0;
-  for (const int code : codes) {
-    for (QFrame* panel : ChoicePanels) {
-      if (panel->property("layoutCode").toInt() != code) continue;
-      panel->move(left, several ? 8 : 0);
-      panel->show();
-    }
-    left += 104;
-  }
-  if (!codes.empty()) ChooseLayout(codes.front());
+  if (const int first = html::ShowLayoutPanels(ChoicePanels, codes, several)) ChooseLayout(first);
 }
 
 void THTMLForm::ChooseLayout(int code) {
-  for (QFrame* panel : ChoicePanels) {
-    const bool chosen = panel->property("layoutCode").toInt() == code && panel->isVisibleTo(this);
-    panel->setFrameStyle(chosen ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    panel->setLineWidth(2);
-    if (chosen) TemplateCode = code;
-  }
+  if (const int chosen = html::MarkLayoutPanel(ChoicePanels, code, this)) TemplateCode = chosen;
 }
 
 bool THTMLForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched->property("layoutCode").isValid()) {
-    ChooseLayout(watched->property("layoutCode").toInt());
+  if (const int code = html::ClickedLayout(watched, event)) {
+    ChooseLayout(code);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -10,6 +10,17 @@ namespace html {
 
 QString HtmlWorkFolder(const TVelmDataModule& dm) { return dm.WorkFolder + QStringLiteral("/HTML"); }
 
+void RenderGraphImages(TVelmDataModule& dm, const SelectionGraphs& graphs, const QString& folder, int mode) {
+  TDummyGraph graph(dm);
+  graph.GraphMode = graphs.result;
+  graph.RecordSlots = graphs.recordSlots;
+  if (mode == 2) {
+    graph.RenderOverlayGraph(folder);
+  } else {
+    graph.RenderRecordGraphs(folder);
+  }
+}
+
 PageResult WriteSelectionPage(TVelmDataModule& dm, const PageSettings& settings, const SelectionGraphs& graphs,
                               const QString& target) {
   PageInput input;
@@ -27,14 +38,7 @@ PageResult WriteSelectionPage(TVelmDataModule& dm, const PageSettings& settings,
   input.pressureUnit = dm.PressureUnit;
   if (graphs.result != store::kNoProfile) {
     input.renderGraphs = [&dm, &graphs, folder = input.workFolder](int mode) {
-      TDummyGraph graph(dm);
-      graph.GraphMode = graphs.result;
-      graph.RecordSlots = graphs.recordSlots;
-      if (mode == 2) {
-        graph.RenderOverlayGraph(folder);
-      } else {
-        graph.RenderRecordGraphs(folder);
-      }
+      RenderGraphImages(dm, graphs, folder, mode);
     };
   }
   const QString logBook = dm.LogBookFolder;

@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core xvfb xauth x11-utils socat poppler-utils
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev
+  xdg-utils
   libxml2-utils
 )
 

@@ -5,23 +5,18 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
-#include <map>
 
 #include "html/SelectionPage.h"
 #include "platform/db/DbError.h"
-#include "platform/os/UiServices.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
+#include "tools/ChosenRecords.h"
 #include "tools/ConsoleServices.h"
 #include "tools/Verbs.h"
 
 namespace tool {
 namespace {
-
-constexpr int kNoRecord = 1861;     // "No journal record found"
-constexpr int kTooMany = 1870;      // "Exceed executable diving records"
-constexpr int kMaxSelection = 8;
 
 // "none", "#RRGGBB" or a picture file.
 bool ParseBackground(const QString& text, html::PageSettings& s) {
@@ -59,34 +54,13 @@ int Html(const Arguments& a) {
   }
 
   int exitCode = kExitDone;
-  if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return exitCode;
-  WritingSession session;
-  if (!session.Lock(exitCode)) return exitCode;
-  console::ConsoleUi& ui = session.Ui();
-
   try {
-    TVelmDataModule dm;
-    if (dm.VelmDataModuleCreate() != 0 || ui.Failed()) {
-      return Fail(QStringLiteral("the log book could not be opened (see above)"), kExitFailed);
-    }
-    if (!dm.EnsureProgramFolderSpace()) return kExitFailed;
-    if (static_cast<int>(ids->size()) > kMaxSelection) {
-      return Fail(res::LoadStr(kTooMany), kExitFailed);
-    }
-    // The chosen records in the order given, copied into the selection table.
-    const journal::FieldMap logFields(dm.LogTable);
-    std::map<int, JournalRecord> found;
-    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next()) {
-      const JournalRecord r = logFields.Read(dm.LogTable);
-      if (std::find(ids->begin(), ids->end(), r.ID) != ids->end()) found[r.ID] = r;
-    }
-    for (const int id : *ids) {
-      if (!found.count(id)) return Fail(QStringLiteral("%1: %2").arg(res::LoadStr(kNoRecord)).arg(id), kExitFailed);
-    }
-    dm.PrepareTmpLogTable();
-    dm.TmpLogTable.EmptyTable();
-    dm.TmpLogTable.Open();
-    for (const int id : *ids) journal::AppendRecord(dm.TmpLogTable, found[id]);
+    OpenedLogBook logBook(ProgramFolderOption(a), exitCode);
+    if (!logBook.Ok()) return exitCode;
+    TVelmDataModule& dm = logBook.Dm();
+    if (!CopyChosenRecords(dm, *ids, exitCode)) return exitCode;
+    dm.TmpLogTable.First();
+    const JournalRecord first = journal::ReadRecord(dm.TmpLogTable);
 
     html::SelectionGraphs graphs;
     if (graph) {
@@ -112,7 +86,7 @@ int Html(const Arguments& a) {
       settings.templateCode = code;
     }
     settings.title = a.Value(QStringLiteral("--title"), ids->size() == 1
-                                                              ? html::MakeRecordTitle(found[ids->front()])
+                                                              ? html::MakeRecordTitle(first)
                                                               : QStringLiteral("DIVING LOG"));
 
     const html::PageResult result = html::WriteSelectionPage(dm, settings, graphs, out);

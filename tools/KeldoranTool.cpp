@@ -27,6 +27,8 @@ const std::vector<Verb>& Verbs() {
       tool::DumpVerb(),
       tool::CheckVerb(),
       tool::HtmlVerb(),
+      tool::PrintVerb(),
+      tool::AlbumListVerb(), tool::AlbumAddVerb(), tool::AlbumRemoveVerb(),
       tool::PortVerb(),
       tool::UddfVerb(),
       tool::ImportUddfVerb(),

@@ -6,10 +6,34 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace os {
+
+QStringList UiServices::OpenFileNames(QWidget* owner, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+  const QString one = OpenFileName(owner, caption, folder, filter);
+  return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+int UiServices::ShellOpenFile(const QString& path) { return ShellOpen(path) ? 42 : 2; }
+
 namespace {
+
+// Whether the desktop names a program for the file's type; true when it
+// cannot be asked (the opening itself then tells).
+bool DesktopHasProgramFor(const QString& path) {
+  const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (xdgMime.isEmpty()) return true;
+  const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+  QProcess query;
+  query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+  if (!query.waitForFinished(5000)) return true;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
 
 class QtUiServices final : public UiServices {
  public:
@@ -58,6 +82,17 @@ class QtUiServices final : public UiServices {
 
   bool ShellOpen(const QString& path) override {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  }
+
+  QStringList OpenFileNames(QWidget* owner, const QString& caption, const QString& folder,
+                            const QString& filter) override {
+    return QFileDialog::getOpenFileNames(owner, caption, folder, filter);
+  }
+
+  int ShellOpenFile(const QString& path) override {
+    if (!QFileInfo::exists(path)) return 2;  // file not found
+    if (!DesktopHasProgramFor(path)) return kNoAssociation;
+    return ShellOpen(path) ? 42 : 5;
   }
 
   void ShowHelp(const QString& helpFile, int /*context*/) override {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class QDialog;
@@ -16,6 +17,8 @@ namespace os {
 
 enum class MsgIcon { None, Warning, Information, Question, Error };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The shell's answer when no program is associated with a file type.
+inline constexpr int kNoAssociation = 31;
 // Values as the Windows message box returns them.
 enum MsgResult { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
@@ -41,6 +44,14 @@ class UiServices {
   virtual std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) = 0;
   // Opens a file or folder with the program the desktop associates with it.
   virtual bool ShellOpen(const QString& path) = 0;
+  // Several files at once, in the order the user chose them; empty: the
+  // user cancelled. The default asks for one file.
+  virtual QStringList OpenFileNames(QWidget* owner, const QString& caption, const QString& folder,
+                                    const QString& filter);
+  // The shell's "open" of a file, answered as Windows answers it: 32 and
+  // above, the associated program has it; kNoAssociation when no program is
+  // associated with the file's type; anything else below 32, it failed.
+  virtual int ShellOpenFile(const QString& path);
   // Opens the help file at a context number; 0 opens its contents.
   virtual void ShowHelp(const QString& helpFile, int context) = 0;
   // Shows the dialog modally and returns its result (QDialog::Accepted or

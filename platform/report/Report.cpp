@@ -26,6 +26,23 @@ double TextWidth(const Item& item) {
 
 }  // namespace
 
+QSizeF PaperMm(const QString& name) {
+  if (name == QStringLiteral("A4")) return {210.0, 297.0};
+  if (name == QStringLiteral("A5")) return {148.0, 210.0};
+  if (name == QStringLiteral("B5")) return {182.0, 257.0};
+  if (name == QStringLiteral("Letter")) return {215.9, 279.4};
+  return {};
+}
+
+QFont ArialFont(int points, bool bold) {
+  QFont font(QStringLiteral("Arial"), points, bold ? QFont::Bold : QFont::Normal);
+  font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  return font;
+}
+
+double TextWidthPx(const Item& item) { return TextWidth(item); }
+
 Item* Band::Find(const QString& itemName) {
   for (Item& item : items) {
     if (item.name == itemName) return &item;
@@ -125,7 +142,11 @@ void Report::PlaceBand(Band& band, BandEvent& event) {
   }
   const bool header = band.kind == BandKind::PageHeader;
   if (!header) {
-    if (event.newPage && !ColumnIsEmpty()) NextColumn();
+    if (event.newSheet && (column_ > 0 || !ColumnIsEmpty())) {
+      StartPage();
+    } else if (event.newPage && !ColumnIsEmpty()) {
+      NextColumn();
+    }
     // A band that does not fit goes on in the next column or page, unless
     // nothing else is there: then it is cut at the page's bottom.
     if (band.height > 0 && y_ + band.height > PageBottom() + kSlack && !ColumnIsEmpty()) NextColumn();

@@ -84,6 +84,7 @@ struct BandEvent {
   double currentY = 0.0;  // px from the page's top edge where the band would start
   bool print = true;      // false: the band is left out this time
   bool newPage = false;   // true: the band starts a new column or page
+  bool newSheet = false;  // true: the band starts a new page, even with a column free
 };
 
 struct Band {
@@ -103,6 +104,18 @@ struct Band {
 
   Item* Find(const QString& itemName);
 };
+
+// Portrait width and height in millimetres of the sheets "A4", "A5", "B5"
+// (the Japanese B5, 182 × 257) and "Letter"; empty for another name.
+QSizeF PaperMm(const QString& name);
+
+// Arial at `points`, or where it is missing a font of its width: reports
+// are laid out for Arial's metrics, and a wider stand-in would run labels
+// into their values.
+QFont ArialFont(int points, bool bold = false);
+
+// How wide a text item's text prints, in px.
+double TextWidthPx(const Item& item);
 
 struct PageSetup {
   QSizeF paperMm{210.0, 297.0};  // portrait width and height of the sheet

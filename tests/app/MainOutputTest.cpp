@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QFileInfo>
 #include <QToolButton>
 
 #include "app/JournalGrid.h"
 #include "app/Mainunit.h"
 #include "graph/Modecheckunit.h"
 #include "html/Htmlunit.h"
+#include "print/Printunit.h"
 #include "platform/os/FreeSpace.h"
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
@@ -137,6 +139,34 @@ TEST_F(MainOutputTest, ASelectionWithoutProfilesOpensTheDialogWithoutGraph) {
   EXPECT_EQ(shown, std::vector<int>{1});
   EXPECT_FALSE(graphTicked);
   EXPECT_EQ(templateCode, 104);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainOutputTest, PrintOpensThePrintDialogOverTheSelectedRecords) {
+  EXPECT_TRUE(main.Button("PrintSpdBtn")->isEnabled());
+  EXPECT_TRUE(main.Item("Print")->isEnabled());
+  AddDive(1, 1, true);
+  AddDive(2, 1, false);
+  SelectAll();
+  int count = 0;
+  bool albumTable = false;
+  ui.OnModal([&](QDialog& dialog) {
+    if (auto* form = dynamic_cast<TPrintForm*>(&dialog)) {
+      count = form->SelectionCount;
+      albumTable = form->Job().AlbumTable().Active();
+      templateCode = form->TemplateCode;
+    }
+    return int(QDialog::Rejected);
+  });
+  main.Item("Print")->trigger();
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(albumTable);
+  EXPECT_EQ(templateCode, 201);
+  EXPECT_FALSE(dm.TmpLogTable.Active());
+  EXPECT_FALSE(QFileInfo::exists(dm.WorkFolder + QStringLiteral("/PRINT")));
 }
 
 }  // namespace

@@ -64,3 +64,23 @@ int ScriptedUi::ShowModal(QDialog& dialog) {
 }
 
 }  // namespace test
+
+namespace test {
+
+QStringList ScriptedUi::OpenFileNames(QWidget*, const QString&, const QString&, const QString& filter) {
+  lastFilter_ = filter;
+  if (fileLists_.empty()) return {};
+  QStringList names = fileLists_.front();
+  fileLists_.pop_front();
+  return names;
+}
+
+int ScriptedUi::ShellOpenFile(const QString& path) {
+  opened_.push_back(path);
+  if (shellResults_.empty()) return 42;
+  const int result = shellResults_.front();
+  shellResults_.pop_front();
+  return result;
+}
+
+}  // namespace test

@@ -20,6 +20,10 @@ class ScriptedUi final : public os::UiServices {
   void QueueAnswer(int answer) { answers_.push_back(answer); }
   void QueueFileName(const QString& name) { fileNames_.push_back(name); }
   void QueueColor(std::optional<QColor> c) { colors_.push_back(c); }
+  // Answers of the several-files dialog; an empty list cancels it.
+  void QueueFileNames(const QStringList& names) { fileLists_.push_back(names); }
+  // Answers of ShellOpenFile; without one it answers 42 (opened).
+  void QueueShellResult(int result) { shellResults_.push_back(result); }
   // Called with each dialog shown modally; its return value is the dialog's
   // result. Without a handler, dialogs are rejected unseen.
   void OnModal(std::function<int(QDialog&)> handler) { modal_ = std::move(handler); }
@@ -38,6 +42,10 @@ class ScriptedUi final : public os::UiServices {
   QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
   std::optional<QColor> ChooseColor(QWidget*, const QColor&) override;
   bool ShellOpen(const QString& path) override;
+  QStringList OpenFileNames(QWidget*, const QString&, const QString&, const QString& filter) override;
+  int ShellOpenFile(const QString& path) override;
+  // The filter the last file dialog was given.
+  const QString& LastFilter() const { return lastFilter_; }
   void ShowHelp(const QString& helpFile, int context) override;
   int ShowModal(QDialog& dialog) override;
 
@@ -45,6 +53,9 @@ class ScriptedUi final : public os::UiServices {
   std::deque<int> answers_;
   std::deque<QString> fileNames_;
   std::deque<std::optional<QColor>> colors_;
+  std::deque<QStringList> fileLists_;
+  std::deque<int> shellResults_;
+  QString lastFilter_;
   std::function<int(QDialog&)> modal_;
   std::vector<os::MessageRequest> messages_;
   std::vector<QString> opened_;

@@ -170,6 +170,19 @@ TEST_F(ReportTest, TwoColumnsFillTheLeftHalfThenTheRight) {
   EXPECT_DOUBLE_EQ(pages[0].bands[3].rect.left(), printable.left() + 200);
 }
 
+TEST_F(ReportTest, ANewSheetSkipsTheFreeColumn) {
+  Rows data = Numbered(2);
+  r.data = &data;
+  r.page.columns = 2;
+  Band header = MakeBand("header", BandKind::PageHeader, 30);
+  Band title = MakeBand("title", BandKind::Detail, 50);
+  title.beforePrint = [](Band&, report::BandEvent& e) { e.newSheet = true; };
+  r.bands = {header, title, MakeBand("card", BandKind::Child, 100)};
+
+  EXPECT_EQ(Flow(r.Run(), r.page), (std::vector<std::string>{"header@1:0:0", "title@1:0:30", "card@1:0:80",
+                                                              "header@2:0:0", "title@2:0:30", "card@2:0:80"}));
+}
+
 TEST_F(ReportTest, SubDetailRowsFollowTheirMasterAndTakeTheirOwnTexts) {
   Rows master = Numbered(3);
   Rows pictures(std::vector<std::vector<std::map<QString, QString>>>{
