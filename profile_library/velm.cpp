@@ -51,9 +51,7 @@ fs::path WindowsFolder() {
   } else {
     folder = fs::current_path();
   }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return folder;
+  return folder;  // created by the first write into it, never by a read
 }
 
 // An INI name without a folder lies in the Windows folder.
@@ -95,6 +93,10 @@ std::optional<std::string> Read(const std::optional<fs::path>& file, const char*
 int Write(const std::optional<fs::path>& file, const char* section, const std::string& key,
           const std::string& value) {
   if (!file || section == nullptr) return 0;
+  if (file->parent_path() == WindowsFolder()) {
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+  }
   ProfileFile profile(*file);
   profile.Set(section, key, value);
   return profile.Save() ? 1 : 0;
@@ -223,6 +225,10 @@ int get_uconf_string(const char* section, const char* key, int size, char* out) 
 int set_uconf_string(const char* section, const char* key, const char* value) {
   const auto file = UconfFile(kUconfStore);
   if (!file || section == nullptr) return 0;
+  if (file->parent_path() == WindowsFolder()) {
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+  }
   ProfileFile profile(*file);
   if (key == nullptr) {
     profile.RemoveSection(section);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/os/Codec.h"
+#include "platform/os/FileFaults.h"
 #include "store/Dataunit.h"
 #include "store/ListFiles.h"
 #include "store/Velm.h"
@@ -56,10 +57,10 @@ bool WritePlainList(const QStringList& entries, const QString& target, const Lis
   copy.clear();
   for (const QString& entry : entries) {
     const QByteArray line = os::ToAnsi(entry) + '\n';
-    if (temp.write(line) != line.size()) return false;
+    if (!os::FileStep(os::FileOp::Write) || temp.write(line) != line.size()) return false;
     copy << entry;
   }
-  if (!temp.flush() || ::fsync(temp.handle()) != 0) return false;
+  if (!os::FileStep(os::FileOp::Flush) || !temp.flush() || ::fsync(temp.handle()) != 0) return false;
   temp.close();
   return lists::ReplaceThroughMoveFile(target, files.temp, lists::MoveFileOf(target));
 }

@@ -201,7 +201,9 @@ void TConfDlg::OkButtonClick() {
   }
   dm->LogTable.Close();
   try {
-    dm->OpenJournalTable();
+    // A journal that had to be built and could not be (the user was told
+    // why) counts as one that cannot be opened.
+    if (dm->OpenJournalTable() != 0) throw db::DbError(db::ErrorKind::Io, folder);
   } catch (const db::DbError&) {
     // A folder whose journal cannot be opened (read-only, ...) is not taken:
     // the previous journal comes back and the dialog stays open.

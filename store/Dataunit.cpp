@@ -90,8 +90,7 @@ int TVelmDataModule::VelmDataModuleCreate() {
   if (!LockLogBookFolder()) return 1;
   ReportUnreadableStores();
   ReadSettings();
-  OpenJournalTable();
-  return 0;
+  return OpenJournalTable();
 }
 
 // Step 1: KELDORAN.INI, created or completed.

@@ -45,8 +45,9 @@ class TVelmDataModule : public QObject {
 
   // Creation: reads KELDORAN.INI and the stores, creates missing folders and
   // loads the lists. Returns 0, or the exit code the process must end with
-  // (1 when there is too little free space; nothing but KELDORAN.INI has
-  // been touched then).
+  // (1 when there is too little free space, nothing but KELDORAN.INI having
+  // been touched then; 1 when the journal had to be built anew and could
+  // not be, after telling the user why).
   int VelmDataModuleCreate();
   // Destruction: writes the placements, counters, graph settings and sort
   // field back.
@@ -95,7 +96,9 @@ class TVelmDataModule : public QObject {
   // (and rebuilding it from "logtable.csv") when it is missing, opens it and
   // hides the control fields. A table that cannot be read is kept aside
   // and replaced (see MendDamagedJournal); other database errors (a folder
-  // that cannot be written, ...) are thrown as db::DbError. Returns 0.
+  // that cannot be written, ...) are thrown as db::DbError. Returns 0, or
+  // 1 after telling the user when a new journal could not be built (too
+  // little disk space, a write that failed); the journal is then closed.
   int OpenJournalTable();
   // Leaves TmpLogTable pointing at the work folder's "LOG.DB" (created
   // when missing, with the journal's fields and no indexes), closed.
@@ -241,9 +244,10 @@ class TVelmDataModule : public QObject {
   // Appends every record of `source` to `destination` with the batch move,
   // which is left in its copying mode without a source.
   void AppendAll(db::DataSet& source, db::Table& destination);
-  // Writes `table` from its first record on to the mirror; false when
-  // the file could not be written.
-  bool WriteMirror(db::Table& table);
+  // Writes `table` from its first record on to the mirror, keeping the
+  // previous file as its backup; false when the file could not be written,
+  // with the reason in `reason`.
+  bool WriteMirror(db::Table& table, QString& reason);
   void ReadSettingsFile();
   void CreateFolders();
   void ReadSettings();
@@ -256,8 +260,13 @@ class TVelmDataModule : public QObject {
   // A message by string number with a detail (a path, a reason) below it.
   void ShowMessageDetail(int textId, const QString& detail) const;
   void CreateJournal(db::Table& table, bool withIndexes);
-  bool RebuildIfCsv();
-  void MendDamagedJournal(const db::DbError& error);
+  // Builds a new journal (from the mirror when there is one, and taking
+  // over what the damaged table `salvageFrom` holds beyond it) and puts it
+  // in place; 0, or 1 after telling the user why it could not be done.
+  int BuildJournal(const QString& salvageFrom = {}, int* salvaged = nullptr);
+  int MendDamagedJournal(const db::DbError& error);
+  int SalvageRecords(const QString& path);
+  void KeepCsvBackup();
 
   std::unique_ptr<os::SingleInstance> logBookLock_;
 };

@@ -163,9 +163,12 @@ std::optional<JournalRecord> DecodeRecord(const char* bytes) {
   return journal::FieldMap(one).Read(one);
 }
 
-bool WriteFile(const QString& path, const RecordSource& source) {
+bool WriteFile(const QString& path, const RecordSource& source, QString* reason) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (reason) *reason = file.errorString();
+    return false;
+  }
   // Records are gathered into large writes: a journal of thousands of
   // records is written with a few dozen calls.
   constexpr int kPerWrite = 120;
@@ -177,13 +180,17 @@ bool WriteFile(const QString& path, const RecordSource& source) {
     while (n < kPerWrite && (more = source(buffer.data() + static_cast<std::size_t>(n) * kRecordSize)))
       ++n;
     const qint64 size = static_cast<qint64>(n) * kRecordSize;
-    if (size > 0 && (file.write(buffer.data(), size) != size ||
-                     (++writes % 16 == 0 && !os::StartWriteBack(file)))) {
+    if (size == 0) continue;
+    const bool allowed = os::FileStep(os::FileOp::Write);
+    errno = 0;
+    if (!allowed || file.write(buffer.data(), size) != size ||
+        (++writes % 16 == 0 && !os::StartWriteBack(file))) {
+      if (reason) *reason = allowed ? os::SystemReason(file, errno) : os::FileFaultReason();
       file.cancelWriting();
       return false;
     }
   }
-  return os::CommitComplete(file);
+  return os::CommitComplete(file, reason);
 }
 
 ReadResult ReadFile(const QString& path, const std::function<void(const char* record)>& sink) {

@@ -75,8 +75,9 @@ using RecordSource = std::function<bool(char* record)>;
 // Writes every record of `source` to `path`: the new file is written
 // completely under a temporary name, flushed to the disk and then renamed
 // into place, so a failure or a crash in the middle leaves the previous
-// file as it was. False when the file could not be written.
-bool WriteFile(const QString& path, const RecordSource& source);
+// file as it was. False when the file could not be written, with the
+// system's reason in `reason` when given.
+bool WriteFile(const QString& path, const RecordSource& source, QString* reason = nullptr);
 
 struct ReadResult {
   bool opened = false;

@@ -5,8 +5,16 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include <QRegularExpression>
+#include <unordered_set>
+
+#include "platform/db/MemoryDataSet.h"
+#include "platform/os/FileFaults.h"
+#include "platform/os/FreeSpace.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
+#include "store/JournalCsv.h"
+#include "store/JournalFiles.h"
 
 namespace journal {
 namespace {
@@ -84,12 +92,43 @@ std::vector<db::IndexDef> IndexDefs() {
 
 namespace {
 
-constexpr int kCaption = 1;  // "KELDORAN GRAPH 2"
+constexpr int kCaption = 1;            // "KELDORAN GRAPH 2"
+constexpr int kNoSpace = 1830;         // "Unable to execute due to insufficient disk space"
 constexpr int kJournalMended = 5000;   // a journal that could not be read was set aside
 constexpr int kJournalRebuilt = 5001;  // "A new journal was created and filled from %1."
 constexpr int kJournalEmpty = 5002;    // "A new, empty journal was created."
+constexpr int kNotBuilt = 5050;        // the journal could not be written
+constexpr int kSalvaged = 5052;        // records taken over from the damaged journal
 const QString kTableName = QStringLiteral("LOG.DB");
+const QString kBase = QStringLiteral("LOG");
 const QString kCsvName = QStringLiteral("logtable.csv");
+
+void Tell(int textId, const QString& text) {
+  os::MessageRequest request;
+  request.textId = textId;
+  request.captionId = kCaption;
+  request.caption = res::LoadStr(kCaption);
+  request.icon = os::MsgIcon::Warning;
+  request.text = text;
+  os::Ui().MessageBox(request);
+}
+
+// Record numbers run from 1 to 9999. The primary order puts an empty or
+// too small number first and a too large one last.
+bool NumbersSound(db::Table& table) {
+  if (table.RecordCount() == 0) return true;
+  table.DisableControls();
+  const QString idName = res::LoadStr(journal::kIdField);
+  table.First();
+  const db::Field first = table.FieldByName(idName);
+  const bool low = !first.IsNull() && first.AsInteger() >= 1;
+  table.Last();
+  const db::Field last = table.FieldByName(idName);
+  const bool high = !last.IsNull() && last.AsInteger() <= 9999;
+  table.First();
+  table.EnableControls();
+  return low && high;
+}
 
 }  // namespace
 
@@ -100,11 +139,73 @@ void TVelmDataModule::CreateJournal(db::Table& table, bool withIndexes) {
   table.CreateTable();
 }
 
-bool TVelmDataModule::RebuildIfCsv() {
-  if (!RebuildJournalFromCsv || !QFileInfo::exists(QDir(LogBookFolder).filePath(kCsvName)))
-    return false;
-  RebuildJournalFromCsv();
-  return true;
+// A new journal is built in a folder of its own and takes the name
+// "LOG.DB" only once it is complete and on the disk: a build cut short by
+// a crash or a full disk leaves no journal at all, so the next start builds
+// it again, instead of an empty journal that would be taken for the real
+// one.
+int TVelmDataModule::BuildJournal(const QString& salvageFrom, int* salvaged) {
+  const QDir folder(LogBookFolder);
+  const QString buildName = QLatin1String(journal::kBuildFolder);
+  const QDir build(folder.filePath(buildName));
+  if (build.exists()) QDir(build).removeRecursively();
+  const bool fromCsv = RebuildJournalFromCsv && QFileInfo::exists(CsvPath());
+  if (fromCsv) {
+    const qint64 records = QFileInfo(CsvPath()).size() / csv::kRecordSize;
+    const qint64 free = os::FreeBytes(LogBookFolder);
+    if (free >= 0 && free < journal::JournalBytes(records)) {
+      ShowMessageId(kNoSpace, kCaption, os::MsgIcon::Warning);
+      return 1;
+    }
+  }
+  QString failure;
+  if (!folder.mkpath(buildName)) {
+    failure = QStringLiteral("%1 cannot be created").arg(QDir::toNativeSeparators(build.path()));
+  } else {
+    LogTable.SetDatabaseName(build.path());
+    try {
+      CreateJournal(LogTable, true);
+      if (fromCsv) RebuildJournalFromCsv();
+      if (!salvageFrom.isEmpty()) {
+        LogTable.Open();
+        const int taken = SalvageRecords(salvageFrom);
+        if (salvaged) *salvaged = taken;
+      }
+      LogTable.Close();
+    } catch (const db::DbError& error) {
+      LogTable.Close();
+      failure = error.Message();
+    }
+    LogTable.SetDatabaseName(LogBookFolder);
+  }
+  if (failure.isEmpty()) {
+    QStringList names = journal::FamilyFiles(build, kBase);
+    // The table file goes last: its companions are in place before it.
+    std::stable_partition(names.begin(), names.end(), [](const QString& n) {
+      return !n.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive);
+    });
+    for (const QString& name : names) {
+      if (!journal::SyncFile(build.filePath(name))) {
+        failure = QStringLiteral("%1 cannot be written to the disk")
+                      .arg(QDir::toNativeSeparators(build.filePath(name)));
+        break;
+      }
+    }
+    for (const QString& name : names) {
+      if (!failure.isEmpty()) break;
+      QString reason;
+      if (!os::ReplaceFile(build.filePath(name), folder.filePath(name.toUpper()), &reason)) {
+        failure = QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(folder.filePath(name.toUpper())), reason);
+      }
+    }
+    if (failure.isEmpty()) journal::SyncFile(LogBookFolder);
+  }
+  QDir(build).removeRecursively();
+  if (failure.isEmpty()) return 0;
+  Tell(kNotBuilt, res::LoadStr(kNotBuilt).arg(
+                      QDir::toNativeSeparators(folder.filePath(kTableName)), failure));
+  return 1;
 }
 
 int TVelmDataModule::OpenJournalTable() {
@@ -114,15 +215,42 @@ int TVelmDataModule::OpenJournalTable() {
   LogTable.SetIndexName(QString());
   LogTable.SetDatabaseName(LogBookFolder);
   LogTable.SetTableName(kTableName);
+  journal::ClearLeftovers(QDir(LogBookFolder));
   if (!LogTable.Exists()) {
-    CreateJournal(LogTable, true);
-    RebuildIfCsv();
+    // Something under the journal's name that is no file (a link to
+    // nothing) is never replaced by a new journal.
+    const QStringList standing = journal::FamilyFiles(QDir(LogBookFolder), kBase).filter(
+        QRegularExpression(QStringLiteral("\\.DB$"), QRegularExpression::CaseInsensitiveOption));
+    if (!standing.isEmpty()) {
+      throw db::DbError(db::ErrorKind::Io,
+                        QStringLiteral("%1 cannot be opened").arg(QDir::toNativeSeparators(
+                            QDir(LogBookFolder).filePath(standing.first()))));
+    }
+    if (const int result = BuildJournal(); result != 0) return result;
   }
+  // The index definitions are only the program's own: damaged ones are
+  // made again below rather than costing the journal.
+  LogTable.SetTolerateIndexDefs(true);
   try {
     LogTable.Open();
+    if (!NumbersSound(LogTable)) {
+      LogTable.Close();
+      throw db::DbError(db::ErrorKind::Corruption,
+                        QStringLiteral("Table %1 is damaged: a record has no number from 1 to 9999")
+                            .arg(QDir::toNativeSeparators(LogTable.FilePath())));
+    }
   } catch (const db::DbError& error) {
     if (error.Kind() != db::ErrorKind::Corruption) throw;
-    MendDamagedJournal(error);
+    if (const int result = MendDamagedJournal(error); result != 0) return result;
+  }
+  if (LogTable.IndexDefsLost()) {
+    const QDir folder(LogBookFolder);
+    QStringList kix = journal::FamilyFiles(folder, kBase).filter(
+        QRegularExpression(QStringLiteral("\\.KIX$"), QRegularExpression::CaseInsensitiveOption));
+    std::vector<std::pair<QString, QString>> moved;
+    QString reason;
+    journal::SetAside(folder, kix, journal::FreeSuffix(folder, kBase, QStringLiteral("damaged")),
+                      moved, reason);
   }
   // A journal brought from elsewhere without its index definitions (they
   // live beside the table) gets them back, so that every sort works.
@@ -142,44 +270,90 @@ int TVelmDataModule::OpenJournalTable() {
 
 // A journal that cannot be read must not leave the program unusable: its
 // files are kept aside under a name that says what they are, a new journal
-// is created (and rebuilt from the CSV mirror when there is one), and the
-// user is told. Nothing is deleted.
-void TVelmDataModule::MendDamagedJournal(const db::DbError& error) {
+// is built (from the CSV mirror when there is one, with the records the
+// damaged one still shows that the mirror lacks) and takes the damaged
+// one's place in one step, and the user is told. Nothing is lost at any
+// moment: until the new journal stands, the damaged one keeps its name,
+// so an interrupted mend is simply done again at the next start.
+int TVelmDataModule::MendDamagedJournal(const db::DbError& error) {
   LogTable.Close();
   const QDir folder(LogBookFolder);
-  const QString base = QFileInfo(LogTable.FilePath()).completeBaseName();
-  const QString stamp = QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-  QString suffix = stamp;
-  for (int n = 2; !folder.entryList({base + QStringLiteral(".*") + suffix}, QDir::Files).isEmpty();
-       ++n) {
-    suffix = stamp + u'-' + QString::number(n);  // an earlier mend in the same second
+  const QStringList family = journal::FamilyFiles(folder, kBase);
+  std::vector<std::pair<QString, QString>> kept;
+  QString reason;
+  if (!journal::KeepAside(folder, family,
+                          journal::FreeSuffix(folder, kBase, QStringLiteral("damaged")), kept,
+                          reason)) {
+    throw error;  // nothing could be kept aside: the error reaches the exception box
   }
-  std::vector<std::pair<QString, QString>> moved;
-  for (const char* ext : {"DB", "PX", "MB", "KIX"}) {
-    const QString name = base + u'.' + QLatin1String(ext);
-    if (!folder.exists(name)) continue;
-    if (!QFile::rename(folder.filePath(name), folder.filePath(name + suffix))) {
-      for (const auto& [from, to] : moved)
-        QFile::rename(folder.filePath(to), folder.filePath(from));
-      throw error;  // nothing could be set aside: the error reaches the exception box
-    }
-    moved.emplace_back(name, name + suffix);
+  QString damagedTable;
+  for (const auto& [name, copy] : kept) {
+    if (name.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive)) damagedTable = copy;
   }
-  CreateJournal(LogTable, true);
-  const bool rebuilt = RebuildIfCsv();
+  const bool rebuilt = RebuildJournalFromCsv && QFileInfo::exists(CsvPath());
+  int salvaged = 0;
+  const QString salvageFrom = damagedTable.isEmpty() ? QString() : folder.filePath(damagedTable);
+  if (const int result = BuildJournal(salvageFrom, &salvaged); result != 0) return result;
+  // Names of the damaged family the new journal did not take over (another
+  // letter case, a blob file) are only second links to the kept copies.
+  const QStringList current = journal::FamilyFiles(folder, kBase);
+  for (const auto& [name, copy] : kept) {
+    if (!current.contains(name)) continue;
+    if (name != name.toUpper() || name.endsWith(QStringLiteral(".MB"), Qt::CaseInsensitive))
+      QFile::remove(folder.filePath(name));
+  }
   LogTable.Open();
 
-  os::MessageRequest request;
-  request.captionId = kCaption;
-  request.caption = res::LoadStr(kCaption);
-  request.icon = os::MsgIcon::Warning;
-  request.text = res::LoadStr(kJournalMended)
+  QStringList copies;
+  for (const auto& [name, copy] : kept) copies << copy;
+  QString text = res::LoadStr(kJournalMended)
                      .arg(QDir::toNativeSeparators(folder.filePath(kTableName)), error.Message(),
-                          moved.front().second,
-                          rebuilt ? res::LoadStr(kJournalRebuilt).arg(kCsvName)
-                                  : res::LoadStr(kJournalEmpty));
-  os::Ui().MessageBox(request);
+                          copies.join(QStringLiteral(", ")),
+                          rebuilt ? res::LoadStr(kJournalRebuilt).arg(kCsvName) : res::LoadStr(kJournalEmpty));
+  if (salvaged > 0) text += u' ' + res::LoadStr(kSalvaged).arg(salvaged).arg(kCsvName);
+  Tell(kJournalMended, text);
+  return 0;
+}
+
+// Takes over from the damaged table at `path` every record with a number
+// from 1 to 9999 that the journal does not hold: what was received or
+// entered after the mirror was last written. The number of records taken.
+int TVelmDataModule::SalvageRecords(const QString& path) {
+  db::MemoryDataSet staged(journal::FieldDefs());
+  try {
+    db::Table damaged;
+    damaged.SetDatabaseName(QFileInfo(path).absolutePath());
+    damaged.SetTableName(QFileInfo(path).fileName());
+    damaged.SetSalvage(true);
+    damaged.Open();
+    const QString idName = res::LoadStr(journal::kIdField);
+    std::unordered_set<int> held;
+    for (LogTable.First(); !LogTable.Eof(); LogTable.Next())
+      held.insert(LogTable.FieldByName(idName).AsInteger());
+    const csv::Columns from(damaged);
+    const csv::Columns to(staged);
+    std::vector<char> bytes(csv::kRecordSize);
+    for (damaged.First(); !damaged.Eof(); damaged.Next()) {
+      try {
+        const db::Field id = damaged.FieldByName(idName);
+        if (id.IsNull() || id.AsInteger() < 1 || id.AsInteger() > 9999) continue;
+        if (held.count(id.AsInteger())) continue;
+        from.Encode(damaged, bytes.data());
+        held.insert(id.AsInteger());
+        staged.AppendRecord();
+        to.Decode(bytes.data(), staged);
+      } catch (const db::DbError&) {
+        // a record whose values cannot be read stays in the damaged table
+      }
+    }
+  } catch (const db::DbError&) {
+    return 0;  // nothing readable: the kept files are still there
+  }
+  if (staged.RecordCount() == 0) return 0;
+  // A failure to write them fails the whole build: the damaged journal
+  // then keeps its place and the mend runs again at the next start.
+  AppendAll(staged, LogTable);
+  return staged.RecordCount();
 }
 
 void TVelmDataModule::HideControlFields() {

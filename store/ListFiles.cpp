@@ -49,7 +49,7 @@ void ReadUserDefList(const QString& path, QStringList& names, QStringList& files
 
 bool WriteLines(const QString& path, const QStringList& lines) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly) || !os::FileStep(os::FileOp::Write)) return false;
   for (const QString& line : lines) {
     const QByteArray bytes = os::ToAnsi(line) + '\n';
     if (file.write(bytes) != bytes.size()) {
@@ -64,13 +64,14 @@ bool ReplaceThroughMoveFile(const QString& current, const QString& temp, const Q
                             const ReplaceFault& fault) {
   const auto step = [&fault](ReplaceStep s) { return !fault || fault(s); };
   QFile::remove(move);
-  if (QFileInfo::exists(current) && (!step(ReplaceStep::KeepOld) || !QFile::copy(current, move))) {
+  if (QFileInfo::exists(current) &&
+      (!step(ReplaceStep::KeepOld) || !os::FileStep(os::FileOp::Write) ||
+       !QFile::copy(current, move))) {
     return false;
   }
   // rename() puts the new file in place in one step: the current name is
   // never without a complete list.
-  if (!step(ReplaceStep::PutInPlace) ||
-      std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(current).constData()) != 0) {
+  if (!step(ReplaceStep::PutInPlace) || !os::ReplaceFile(temp, current)) {
     QFile::remove(move);
     return false;
   }

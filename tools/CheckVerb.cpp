@@ -14,9 +14,11 @@ int Check(const Arguments& a) {
   const auto book = OpenForReading(a, exitCode);
   if (!book) return exitCode;
   const logbook::CheckReport report = logbook::Check(book->folder, book->records);
-  console::Out(QStringLiteral("log book: %1").arg(QDir::toNativeSeparators(book->folder)));
-  for (const QString& p : report.problems) console::Out(QStringLiteral("mismatch: ") + p);
-  for (const QString& n : report.notes) console::Out(QStringLiteral("note: ") + n);
+  console::Out(logbook::Printable(
+      QStringLiteral("log book: %1").arg(QDir::toNativeSeparators(book->folder))));
+  for (const QString& p : report.problems)
+    console::Out(QStringLiteral("mismatch: ") + logbook::Printable(p));
+  for (const QString& n : report.notes) console::Out(QStringLiteral("note: ") + logbook::Printable(n));
   if (!report.problems.isEmpty()) {
     console::Out(QStringLiteral("result: %1 mismatch(es) in %2 record(s)")
                      .arg(report.problems.size())

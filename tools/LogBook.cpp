@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -29,6 +30,17 @@ constexpr int kHeaderValues = 17;
 constexpr int kPathBuffer = 260;
 
 const QString kCsvName = QStringLiteral("logtable.csv");
+
+// Control characters in a stored text would act on the terminal that
+// shows the tool's output; they are written as \xHH instead.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString Escaped(QChar c) {
+  return QStringLiteral("\\x%1").arg(static_cast<int>(c.unicode()), 2, 16, QChar(u'0'));
+}
 
 QString Numbered(const char* extension, int id) {
   return QStringLiteral("VELM%1.%2").arg(id, 4, 10, QChar(u'0')).arg(QLatin1String(extension));
@@ -311,6 +323,13 @@ QStringList FieldTexts(const JournalRecord& r) {
   return t;
 }
 
+QString Printable(const QString& text) {
+  if (std::none_of(text.begin(), text.end(), IsControl)) return text;
+  QString out;
+  for (const QChar c : text) out += IsControl(c) ? Escaped(c) : QString(c);
+  return out;
+}
+
 QString DumpLine(const QStringList& texts) {
   QStringList escaped;
   escaped.reserve(texts.size());
@@ -323,7 +342,9 @@ QString DumpLine(const QStringList& texts) {
         case u'\t': e += QStringLiteral("\\t"); break;
         case u'\r': e += QStringLiteral("\\r"); break;
         case u'\n': e += QStringLiteral("\\n"); break;
-        default: e += c;
+        default:
+          if (IsControl(c)) e += Escaped(c);
+          else e += c;
       }
     }
     escaped << e;

@@ -27,8 +27,12 @@ QStringList FieldNames();
 QStringList FieldTexts(const JournalRecord& record);
 
 // One line of the dump: the texts joined by tabs, with backslash, tab,
-// carriage return and line feed inside a text written as \\, \t, \r, \n.
+// carriage return and line feed inside a text written as \\, \t, \r, \n
+// and every other control character as \xHH.
 QString DumpLine(const QStringList& texts);
+// `text` with its control characters written as \xHH, for output lines
+// that quote names or values from the log book.
+QString Printable(const QString& text);
 
 struct CheckReport {
   int records = 0;       // in the journal

@@ -92,8 +92,14 @@ int Receive(const Arguments& a) {
                      .arg(res::LoadStr(kCompleted))
                      .arg(outcome.number)
                      .arg(QFileInfo(outcome.path).fileName()));
+    // The record as the journal stored it (texts cut to their fields'
+    // widths), as dump shows it.
+    JournalRecord stored = outcome.received.record;
+    for (const JournalRecord& r : logbook::ReadJournal(dataModule.LogBookFolder)) {
+      if (r.ID == outcome.number) stored = r;
+    }
     console::Out(logbook::DumpLine(logbook::FieldNames()));
-    console::Out(logbook::DumpLine(logbook::FieldTexts(outcome.received.record)));
+    console::Out(logbook::DumpLine(logbook::FieldTexts(stored)));
   } catch (const db::DbError& e) {
     return Fail(QStringLiteral("the journal refused the record: %1").arg(e.Message()), kExitFailed);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include "platform/db/DbError.h"
 #include "store/Dataunit.h"
+#include "platform/db/Table.h"
 #include "tools/ConsoleServices.h"
 #include "tools/LogBook.h"
 
@@ -118,7 +119,11 @@ std::optional<ReadLogBook> OpenForReading(const Arguments& a, int& exitCode) {
   if (!EnterProgramFolder(ProgramFolderOption(a), exitCode)) return std::nullopt;
   ReadLogBook book;
   book.folder = logbook::LogBookFolderOf(QDir::currentPath());
-  if (!QFileInfo::exists(QDir(book.folder).filePath(QStringLiteral("LOG.DB")))) {
+  // The journal is found as the program finds it, whatever its letter case.
+  db::Table journal;
+  journal.SetDatabaseName(book.folder);
+  journal.SetTableName(QStringLiteral("LOG.DB"));
+  if (!journal.Exists()) {
     exitCode = Fail(QStringLiteral("no log book: %1 holds no journal LOG.DB")
                         .arg(QDir::toNativeSeparators(book.folder)),
                     kExitUsage);

@@ -81,7 +81,15 @@ QString Table::BasePath() const {
   return dot > slash ? path.left(dot) : path;
 }
 
-QString Table::FamilyFile(const QString& ext) const { return BasePath() + u'.' + ext; }
+QString Table::FamilyFile(const QString& ext) const {
+  const QString path = BasePath() + u'.' + ext;
+  if (QFileInfo::exists(path)) return path;
+  // The companions of a table found under another letter case ("log.db"
+  // copied from a system that ignores case) are looked up the same way.
+  const QFileInfo info(path);
+  const QStringList found = info.dir().entryList({info.fileName()}, QDir::Files | QDir::System);
+  return found.size() == 1 ? info.dir().filePath(found.first()) : path;
+}
 
 bool Table::Exists() const { return !tableName_.isEmpty() && QFileInfo::exists(FilePath()); }
 
@@ -189,6 +197,10 @@ void Table::CreateTable() {
 
   auto writeFile = [&](const QString& path, const std::vector<std::uint8_t>& bytes) {
     QFile f(path);
+    if (!os::FileStep(os::FileOp::Write)) {
+      IoError(QStringLiteral("%1 cannot be written: %2")
+                  .arg(QDir::toNativeSeparators(path), os::FileFaultReason()));
+    }
     if (!f.open(QIODevice::ReadWrite) ||
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) || !f.resize(static_cast<qint64>(bytes.size()))) {
@@ -280,11 +292,16 @@ void Table::Open() {
   if (tableName_.isEmpty())
     throw DbError(ErrorKind::Usage, QStringLiteral("A table to open needs a name"));
   const QString path = FilePath();
-  if (!QFileInfo::exists(path))
+  const QFileInfo info(path);
+  if (!info.exists())
     throw DbError(ErrorKind::NotFound, QStringLiteral("%1 does not exist").arg(DisplayName()));
+  // A pipe or a device under a table's name would block the reading or
+  // never end it.
+  if (!info.isFile())
+    IoError(QStringLiteral("%1 is not a regular file").arg(DisplayName()));
   try {
     dbFile_ = std::make_unique<QFile>(path);
-    writable_ = !readOnly_ && dbFile_->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    writable_ = !readOnly_ && !salvage_ && dbFile_->open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!writable_ && !dbFile_->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
       IoError(QStringLiteral("%1 cannot be opened: %2").arg(DisplayName(), dbFile_->errorString()));
     }
@@ -323,7 +340,14 @@ void Table::Open() {
         mbSize_ = mbFile_->size();
       }
     }
-    LoadIndexDefs();
+    indexDefsLost_ = false;
+    try {
+      LoadIndexDefs();
+    } catch (const DbError&) {
+      if (!tolerateIndexDefs_) throw;
+      indexes_.clear();
+      indexDefsLost_ = true;
+    }
     activeIndex_ = -1;
     if (!indexName_.isEmpty()) {
       const auto it = std::find_if(indexes_.begin(), indexes_.end(), [&](const IndexDef& ix) {
@@ -352,7 +376,7 @@ void Table::Load(std::span<const std::uint8_t> data, std::int64_t fileSize) {
   };
   const std::int64_t body = fileSize - header_.headerSize;
   const std::int64_t physical = (body + blockSize_ - 1) / blockSize_;
-  if (header_.fileBlocks > physical) {
+  if (header_.fileBlocks > physical && !salvage_) {
     corrupt(QStringLiteral("the file is truncated (%1 of %2 blocks)")
                 .arg(physical)
                 .arg(header_.fileBlocks));
@@ -372,27 +396,42 @@ void Table::Load(std::span<const std::uint8_t> data, std::int64_t fileSize) {
   arena_.reserve(
       static_cast<std::size_t>(std::min<std::int64_t>(header_.numRecords, physical * capacity)) *
       static_cast<std::size_t>(recordSize_));
+  // A salvage read keeps what the chain reaches up to the first damage.
+  auto lost = [&](const QString& detail) {
+    if (!salvage_) corrupt(detail);
+  };
   int block = header_.firstBlock;
   std::vector<char> seen(blocks_.size(), 0);
   while (block != 0) {
-    if (block < 1 || block > header_.fileBlocks)
-      corrupt(QStringLiteral("the block chain leads to block %1").arg(block));
-    if (seen[static_cast<std::size_t>(block)])
-      corrupt(QStringLiteral("the block chain runs in a circle"));
+    if (block < 1 || block > header_.fileBlocks) {
+      lost(QStringLiteral("the block chain leads to block %1").arg(block));
+      break;
+    }
+    if (seen[static_cast<std::size_t>(block)]) {
+      lost(QStringLiteral("the block chain runs in a circle"));
+      break;
+    }
     seen[static_cast<std::size_t>(block)] = 1;
     const std::int64_t off = header_.headerSize + static_cast<std::int64_t>(block - 1) * blockSize_;
-    if (off + kBlockHeader > fileSize)
-      corrupt(QStringLiteral("block %1 lies past the end of the file").arg(block));
+    if (off + kBlockHeader > fileSize) {
+      lost(QStringLiteral("block %1 lies past the end of the file").arg(block));
+      break;
+    }
     const std::uint8_t* p = data.data() + off;
     const int next = codec::Le16(p);
     const auto add = static_cast<std::int16_t>(codec::Le16(p + 4));
-    if (add % recordSize_ != 0 || add < -recordSize_)
-      corrupt(QStringLiteral("block %1 has a bad record count").arg(block));
+    if (add % recordSize_ != 0 || add < -recordSize_) {
+      lost(QStringLiteral("block %1 has a bad record count").arg(block));
+      break;
+    }
     const int count = add / recordSize_ + 1;
-    if (count > capacity)
-      corrupt(QStringLiteral("block %1 holds more records than fit").arg(block));
+    if (count > capacity) {
+      lost(QStringLiteral("block %1 holds more records than fit").arg(block));
+      break;
+    }
     if (off + kBlockHeader + static_cast<std::int64_t>(count) * recordSize_ > fileSize) {
-      corrupt(QStringLiteral("the file is truncated in block %1").arg(block));
+      lost(QStringLiteral("the file is truncated in block %1").arg(block));
+      break;
     }
     if (count > 0) {
       Block& b = blocks_[static_cast<std::size_t>(block)];
@@ -408,13 +447,27 @@ void Table::Load(std::span<const std::uint8_t> data, std::int64_t fileSize) {
     }
     block = next;
   }
-  for (int b = 1; b <= header_.fileBlocks; ++b) {
-    if (!blocks_[static_cast<std::size_t>(b)].used) {
-      freeBlocks_.push_back(b);
-      dirty_.insert(b);  // rewritten as free blocks at the first change
-    }
+  // The header's count must match what the chain reaches: a cut chain, a
+  // zeroed block or a damaged record count would otherwise open as a
+  // shorter table, and the next write would give the lost blocks away.
+  if (static_cast<std::int64_t>(header_.numRecords) != live_ && !salvage_) {
+    corrupt(QStringLiteral("the header promises %1 records, the block chain holds %2")
+                .arg(header_.numRecords)
+                .arg(live_));
   }
-  if (keyFields_ > 0) {
+  for (int b = 1; b <= header_.fileBlocks; ++b) {
+    if (blocks_[static_cast<std::size_t>(b)].used) continue;
+    const std::int64_t off = header_.headerSize + static_cast<std::int64_t>(b - 1) * blockSize_;
+    const bool markedFree =
+        off + kBlockHeader > fileSize ||
+        static_cast<std::int16_t>(codec::Le16(data.data() + off + 4)) < 0;
+    // A block outside the chain that still says it holds records is never
+    // reused: it may be all that is left of them.
+    if (!markedFree) continue;
+    freeBlocks_.push_back(b);
+    dirty_.insert(b);  // rewritten as free blocks at the first change
+  }
+  if (keyFields_ > 0 && !salvage_) {
     const std::uint8_t* previous = nullptr;
     for (int b : chain_) {
       for (std::uint32_t slot : blocks_[static_cast<std::size_t>(b)].recs) {
@@ -478,9 +531,12 @@ void Table::WriteIndexDefs() const {
     for (const QString& field : ix.fields) text += '\t' + os::ToAnsi(field);
     text += "\r\n";
   }
-  if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !os::CommitComplete(f)) {
-    IoError(QStringLiteral("%1: the index definitions cannot be written").arg(DisplayName()));
-  }
+  QString reason;
+  if (!f.open(QIODevice::WriteOnly)) reason = f.errorString();
+  else if (!os::FileStep(os::FileOp::Write)) reason = os::FileFaultReason();
+  else if (f.write(text) != text.size()) reason = f.errorString();
+  else if (os::CommitComplete(f, &reason)) return;
+  IoError(QStringLiteral("%1: the index definitions cannot be written: %2").arg(DisplayName(), reason));
 }
 
 void Table::Close() {
@@ -1314,6 +1370,10 @@ void Table::RemoveFromBlocks(std::uint32_t slot) {
 
 void Table::WriteAt(QFile& file, std::int64_t offset, const std::uint8_t* data, std::int64_t size,
                     const QString& path) {
+  if (!os::FileStep(os::FileOp::Write)) {
+    IoError(QStringLiteral("%1 cannot be written: %2")
+                .arg(QDir::toNativeSeparators(path), os::FileFaultReason()));
+  }
   if (!file.seek(offset) || file.write(reinterpret_cast<const char*>(data), size) != size) {
     IoError(QStringLiteral("%1 cannot be written: %2")
                 .arg(QDir::toNativeSeparators(path), file.errorString()));
@@ -1381,10 +1441,16 @@ void Table::FlushChanges() {
     header_.changeCount = static_cast<std::uint8_t>(header_.changeCount % 255 + 1);
     changed_ = true;
   }
-  // Order matters to a process killed halfway: blocks newly taken into use
-  // first (nothing links to them yet), then the header (it must count them
-  // before a chain word can lead there), then the blocks already in the
-  // chain. The reader trusts the chain, not the record count or free list.
+  // Order matters to a process killed or a write failing halfway. The
+  // primary index goes first: it is only a guide that the next writer
+  // rebuilds, and a failure there leaves the data untouched. Then blocks
+  // newly taken into use (nothing links to them yet), then the header (it
+  // must count them before a chain word can lead there), then the blocks
+  // already in the chain. The reader holds the header's record count
+  // against the chain, so a change cut short in between reads as damage,
+  // never as a silently shorter table.
+  pxDirty_.insert(dirty_.begin(), dirty_.end());
+  if (keyFields_ > 0) WritePx();
   std::vector<int> write;
   for (int b : fresh_) {
     if (dirty_.count(b) && b <= header_.fileBlocks) write.push_back(b);
@@ -1402,10 +1468,8 @@ void Table::FlushChanges() {
     if (!fresh_.count(b) && b <= header_.fileBlocks) write.push_back(b);
   }
   WriteBlocks(write);
-  pxDirty_.insert(dirty_.begin(), dirty_.end());
   dirty_.clear();
   fresh_.clear();
-  if (keyFields_ > 0) WritePx();
 }
 
 void Table::WritePx() {

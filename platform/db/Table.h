@@ -186,6 +186,16 @@ class Table : public DataSet {
   // open table cannot change them (every write throws) and a missing
   // primary index file is not created.
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  // Set before Open, for rescuing records from a damaged table: opens
+  // read-only, keeps the records the block chain reaches up to the first
+  // damage, and does not hold the header's record count or the key order
+  // against them.
+  void SetSalvage(bool salvage) { salvage_ = salvage; }
+  // Set before Open: damaged or unreadable index definitions ("NAME.KIX")
+  // do not stop the opening; the table opens without secondary indexes and
+  // IndexDefsLost() tells so, for the caller to define them again.
+  void SetTolerateIndexDefs(bool tolerate) { tolerateIndexDefs_ = tolerate; }
+  bool IndexDefsLost() const { return indexDefsLost_; }
 
   // Definitions used by CreateTable.
   std::vector<FieldDef>& FieldDefs() { return fieldDefs_; }
@@ -363,6 +373,9 @@ class Table : public DataSet {
 
   bool writable_ = true;  // false when the file could only be opened for reading
   bool readOnly_ = false;  // SetReadOnly
+  bool salvage_ = false;   // SetSalvage
+  bool tolerateIndexDefs_ = false;
+  bool indexDefsLost_ = false;
 
   // Edit state.
   std::vector<std::uint8_t> buffer_;

@@ -5,18 +5,39 @@
 // replaced by a cut one. Flushing first and checking the device's error
 // catches that; the old file then stays untouched.
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/os/FileFaults.h"
 
 namespace os {
 
+// The system's reason for a failed file operation: the text of `error`
+// (errno right after it) when there is one, else what Qt recorded.
+inline QString SystemReason(const QFileDevice& file, int error) {
+  if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
+  if (file.error() != QFileDevice::NoError) return file.errorString();
+  return FileFaultReason();
+}
+
 // True when everything written reached the file and it took the target's
-// place; false when anything failed (the target is then unchanged).
-inline bool CommitComplete(QSaveFile& file) {
-  if (!file.flush() || file.error() != QFileDevice::NoError) {
+// place; false when anything failed (the target is then unchanged), with
+// the system's reason in `reason` when given.
+inline bool CommitComplete(QSaveFile& file, QString* reason = nullptr) {
+  const bool allowed = FileStep(FileOp::Flush);
+  errno = 0;
+  const bool flushed = allowed && file.flush();
+  const int error = errno;
+  if (!flushed || file.error() != QFileDevice::NoError || !FileStep(FileOp::Rename)) {
+    if (reason) *reason = !allowed ? FileFaultReason() : SystemReason(file, error);
     file.cancelWriting();
     file.commit();  // removes the temporary file
     return false;
   }
-  return file.commit();
+  errno = 0;
+  if (file.commit()) return true;
+  if (reason) *reason = SystemReason(file, errno);
+  return false;
 }
 
 // Hands what has been written so far to the disk in the background, so

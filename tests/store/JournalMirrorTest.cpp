@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 #include "platform/os/Formats.h"
@@ -105,18 +106,37 @@ TEST_F(JournalMirrorTest, AJournalLostIsRebuiltWithEveryField) {
   EXPECT_EQ(dm.NextFreeProfileNumber(), 1);
 }
 
-TEST_F(JournalMirrorTest, TheRebuildSkipsARepeatedNumberAndAPartialRecord) {
+TEST_F(JournalMirrorTest, TheRebuildRenumbersRecordsWithoutANumberOfTheirOwn) {
   QDir(ProgramFolder()).mkdir("LOG");
+  QByteArray noNumber = csv::EncodeRecord(Dive(7, "Nameless"));
+  noNumber.replace(0, 4, "  ??");
   QByteArray file = csv::EncodeRecord(Dive(3, "First")) + csv::EncodeRecord(Dive(3, "Again")) +
-                    csv::EncodeRecord(Dive(4, "Last"));
+                    noNumber + csv::EncodeRecord(Dive(4, "Last"));
   file += csv::EncodeRecord(Dive(6, "Cut")).left(200);
   test::WriteAll(InProgram("LOG/logtable.csv"), file);
+  test::WriteAll(InProgram("LOG/VELM0006.LOG"), "a profile that keeps its number");
   TVelmDataModule dm;
   Start(dm);
-  ASSERT_EQ(dm.LogTable.RecordCount(), 2);
-  dm.LogTable.First();
-  EXPECT_EQ(journal::ReadRecord(dm.LogTable).Diver, "First");
-  EXPECT_EQ(dm.Serial, 5);
+  std::map<int, QString> held;
+  for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next()) {
+    const JournalRecord r = journal::ReadRecord(dm.LogTable);
+    held[r.ID] = r.Diver;
+  }
+  // Both homeless records get numbers after the last one, skipping a
+  // number whose profile file exists; numbering goes on after them.
+  EXPECT_EQ(held, (std::map<int, QString>{{3, "First"}, {4, "Last"}, {5, "Again"}, {7, "Nameless"}}));
+  EXPECT_EQ(dm.Serial, 8);
+  ASSERT_EQ(ui.MessageIds(), std::vector<int>({5051}));
+  const QString text = ui.Messages().front().text;
+  EXPECT_TRUE(text.contains("record 2 (number 3 again): 5")) << text.toStdString();
+  EXPECT_TRUE(text.contains("record 3 (no number): 7")) << text.toStdString();
+  // The file as it was stays, whatever rewrites the mirror later.
+  const QStringList kept = QDir(InProgram("LOG")).entryList({"logtable.csv.renumbered-*"});
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(text.contains(kept.first()));
+  dm.VelmDataModuleDestroy();
+  EXPECT_EQ(test::ReadAll(InProgram("LOG/" + kept.first())), file);
+  EXPECT_EQ(CsvIds(), std::vector<int>({3, 4, 5, 7}));
 }
 
 TEST_F(JournalMirrorTest, AFailedWriteIsReportedAndTheOldMirrorStays) {
@@ -138,6 +158,11 @@ TEST_F(JournalMirrorTest, AFailedWriteIsReportedAndTheOldMirrorStays) {
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(ui.MessageIds(), std::vector<int>({2000}));
+  // The message names the file and the system's reason.
+  const QString text = ui.Messages().front().text;
+  EXPECT_TRUE(text.startsWith("File save failed")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(dm.CsvPath()))) << text.toStdString();
+  EXPECT_TRUE(text.contains("File too large")) << text.toStdString();
   EXPECT_EQ(test::ReadAll(dm.CsvPath()), before);
 }
 

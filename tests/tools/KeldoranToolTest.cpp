@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
+#include <sys/stat.h>
 #include <map>
 
 #include "platform/os/Formats.h"
@@ -266,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeldoranToolTest, ReceiveKeepsADiveWhoseDateIsImpossibleAndSaysWhatWasLeftEmpty) {
   test::Header header;
   header.month = 13;
+  header.diveNumber = 98;  // more than the one character "No" holds
   WriteImage(test::Memory(header, {5, 12}, {215}));
   test::Simulator sim(ProgramFolder(), {"--image", InProgram("memory.bin")});
   ASSERT_TRUE(sim.Ready());
@@ -274,7 +276,8 @@ TEST_F(KeldoranToolTest, ReceiveKeepsADiveWhoseDateIsImpossibleAndSaysWhatWasLef
 
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("were left empty: Date 2001/13/12")) << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("\n1\t1\t\t3\t10:04:09\t")) << r.out.toStdString();
+  // The record is shown as stored: "No" cut to its one character.
+  EXPECT_TRUE(r.out.contains("\n1\t1\t\t9\t10:04:09\t")) << r.out.toStdString();
 }
 
 TEST_F(KeldoranToolTest, ReceiveRefusesWhileKeldoranRuns) {
@@ -541,6 +544,45 @@ TEST_F(KeldoranToolTest, ADamagedJournalIsReportedAndLeftAsItIs) {
     EXPECT_TRUE(r.err.startsWith("keldoran-tool: the journal cannot be read: ")) << r.err.toStdString();
   }
   EXPECT_TRUE(Files(ProgramFolder()) == before);
+}
+
+TEST_F(KeldoranToolTest, ReadingVerbsOnlyReadWhatTheProgramWouldOpen) {
+  MakeLogBook();
+  {
+    // A memo that would clear the terminal and ring its bell.
+    TVelmDataModule dm;
+    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
+    dm.LogTable.Last();
+    dm.LogTable.Edit();
+    dm.LogTable.FieldByName("Memo").SetAsString(QStringLiteral("clear\x1b[2J\abell"));
+    dm.LogTable.Post();
+    dm.VelmDataModuleDestroy();
+  }
+  // Copied from a system that ignores letter case.
+  for (const char* ext : {"DB", "PX", "KIX"})
+    ASSERT_TRUE(QFile::rename(InLog(QString("LOG.") + ext), InLog(QString("log.") + QString(ext).toLower())));
+  ASSERT_TRUE(QDir(WindowsFolder()).removeRecursively());
+  const Snapshot before = Files(ProgramFolder());
+
+  const ToolRun dump = Tool(Book("dump"));
+  ASSERT_EQ(dump.code, 0) << dump.err.toStdString();
+  EXPECT_FALSE(dump.out.contains(QChar(0x1b)));
+  EXPECT_FALSE(dump.out.contains(QChar(0x07)));
+  EXPECT_TRUE(dump.out.contains("clear\\x1b[2J\\x07bell")) << dump.out.toStdString();
+  const ToolRun check = Tool(Book("check"));
+  EXPECT_FALSE(check.out.contains(QChar(0x1b))) << check.out.toStdString();
+  // Nothing was created or changed, the Windows folder included.
+  EXPECT_FALSE(QFileInfo::exists(WindowsFolder()));
+  EXPECT_TRUE(Files(ProgramFolder()) == before);
+
+  // A pipe under the journal's name is refused at once, not read forever.
+  for (const char* ext : {"db", "px", "kix"}) QFile::remove(InLog(QString("log.") + ext));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(InLog("LOG.DB")).constData(), 0600), 0);
+  for (const char* command : {"dump", "check"}) {
+    const ToolRun r = Tool(Book(command));
+    EXPECT_EQ(r.code, 2) << command;
+    EXPECT_TRUE(r.err.contains("is not a regular file")) << r.err.toStdString();
+  }
 }
 
 // ---- decode ---------------------------------------------------------------

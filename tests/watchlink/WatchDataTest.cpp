@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <random>
 
@@ -322,6 +324,23 @@ TEST(ProfileFileWriter, WritesLinesInTextMode) {
 #else
   EXPECT_EQ(test::ReadAll(path), "M,2001,5,12,3,10,4,9,10,48,30,1,35,185,214,92,44\n\n015\n");
 #endif
+}
+
+TEST(ProfileFileWriter, TheFileTakesItsNameOnlyWhenComplete) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("VELM0007.LOG");
+  {
+    watch::ProfileFileWriter file;  // a download that never finishes
+    ASSERT_TRUE(file.Create(path));
+    EXPECT_TRUE(file.WriteLine("015"));
+    EXPECT_FALSE(QFileInfo::exists(path));  // the number is not used up meanwhile
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  watch::ProfileFileWriter file;
+  ASSERT_TRUE(file.Create(path));
+  EXPECT_TRUE(file.WriteLine("015"));
+  EXPECT_TRUE(file.Close());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"VELM0007.LOG"}));
 }
 
 TEST(ProfileFileWriter, CannotCreateInAMissingFolder) {

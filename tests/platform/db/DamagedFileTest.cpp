@@ -101,6 +101,13 @@ TEST_F(DamagedFileTest, EachDamageIsReportedAsCorruption) {
          }
        }},
       {"block next past the blocks", [hs, bs](QByteArray& b) { Le16(b, hs + bs, 0xFFFF); }},
+      // Damage that leaves a readable but shorter chain: the header's
+      // record count no longer matches what the chain reaches.
+      {"first block zeroed", [hs, bs](QByteArray& b) { b.replace(hs, bs, QByteArray(bs, 0)); }},
+      {"chain cut after the first block", [hs](QByteArray& b) { Le16(b, hs, 0); }},
+      {"a block counts one record less",
+       [hs](QByteArray& b) { Le16(b, hs + 4, (b[hs + 4] & 0xFF | (b[hs + 5] & 0xFF) << 8) - 112); }},
+      {"header count one more", [](QByteArray& b) { b[0x06] = static_cast<char>(b[0x06] + 1); }},
   };
   for (const Case& c : cases) {
     QByteArray bytes = good_;
@@ -109,6 +116,29 @@ TEST_F(DamagedFileTest, EachDamageIsReportedAsCorruption) {
     ASSERT_TRUE(kind.has_value()) << c.name << " opened";
     EXPECT_EQ(*kind, ErrorKind::Corruption) << c.name;
   }
+}
+
+TEST_F(DamagedFileTest, ABlockOutsideTheChainThatHoldsRecordsIsNeverReused) {
+  // 18 records a block: blocks 1-3 full, block 4 holds 6. The chain is cut
+  // after block 3 and the header made to agree, as a repair by hand might.
+  const int hs = HeaderSize();
+  const int bs = BlockSize();
+  QByteArray bytes = good_;
+  Le16(bytes, hs + 2 * bs, 0);
+  Le16(bytes, 0x06, 54);
+  test::WriteAll(InProgram("T.DB"), bytes);
+  {
+    db::Table t;
+    Point(t);
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 54);
+    for (int id = 100; id < 140; ++id) {  // needs new blocks
+      t.Append();
+      t.FieldByName("Id").SetAsInteger(id);
+      t.Post();
+    }
+  }
+  EXPECT_EQ(test::ReadAll(InProgram("T.DB")).mid(hs + 3 * bs, bs), good_.mid(hs + 3 * bs, bs));
 }
 
 TEST_F(DamagedFileTest, ImpossibleDateValuesAreReportedWhenRead) {
@@ -165,7 +195,11 @@ TEST_F(DamagedFileTest, EveryTruncationAndRandomDamageFailsCleanly) {
       bytes[static_cast<int>(rng() % static_cast<unsigned>(bytes.size()))] =
           static_cast<char>(rng());
     }
-    OpenError(bytes);  // opens or reports; must not crash or read out of bounds
+    // Opens with every record the header promised, or reports; never a
+    // shorter table, a crash or a read out of bounds.
+    int records = -1;
+    const auto error = OpenError(bytes, &records);
+    EXPECT_TRUE(error.has_value() || records == 60) << "round " << round << ": " << records;
   }
 }
 
