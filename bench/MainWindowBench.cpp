@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
 #include <cstring>
 
 #include "app/JournalGrid.h"
 #include "app/JournalGridModel.h"
 #include "app/Mainunit.h"
+#include "platform/os/UiServices.h"
+#include "search/Serchunit.h"
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
@@ -122,6 +126,50 @@ void SwitchSortOrder(benchmark::State& state) {
   }
 }
 BENCHMARK(SwitchSortOrder)->Unit(benchmark::kMillisecond);
+
+// The search dialog answered as a diver would: one diver's name typed and
+// OK pressed. Everything else a box would ask is answered OK.
+class SearchAnswers final : public os::UiServices {
+ public:
+  int MessageBox(const os::MessageRequest&) override { return os::IdOk; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+  bool ShellOpen(const QString&) override { return false; }
+  void ShowHelp(const QString&, int) override {}
+  int ShowModal(QDialog& dialog) override {
+    auto* form = dynamic_cast<TSerchForm*>(&dialog);
+    if (form == nullptr) return QDialog::Rejected;
+    form->DiverCombo->setEditText(QStringLiteral("Ann Okafor"));
+    form->OKButtonClick();
+    return dialog.result();
+  }
+};
+
+// A search over the 9999 dives (one diver in six: 1667 results) until the
+// grid shows its first screen of them; leaving search mode is not timed.
+void SearchAndShowResults(benchmark::State& state) {
+  Scratch scratch(9999);
+  TVelmDataModule dm;
+  dm.VelmDataModuleCreate();
+  TMainForm form;
+  form.show();
+  SearchAnswers answers;
+  os::SetUi(&answers);
+  QToolButton* button = form.Button("SerchSpdBtn");
+  for (auto _ : state) {
+    button->setChecked(true);
+    form.SerchSpdBtnClick();
+    form.grab();
+    state.PauseTiming();
+    if (dm.SearchMode != 1 || dm.LogTable.RecordCount() != 1667) state.SkipWithError("the search found other records");
+    button->setChecked(false);
+    form.SerchSpdBtnClick();
+    state.ResumeTiming();
+  }
+  os::SetUi(nullptr);
+}
+BENCHMARK(SearchAndShowResults)->Unit(benchmark::kMillisecond);
 
 void ScrollOnePage(benchmark::State& state) {
   Scratch scratch(9999);
