@@ -10,6 +10,7 @@
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "tests/support/TestFolders.h"
+#include "tests/tools/ToolLogBook.h"
 #include "tests/tools/ToolProcess.h"
 
 namespace {
@@ -19,27 +20,19 @@ class HtmlVerbTest : public test::TestFolders {
   // Record 1 from the watch with its profile, record 2 entered by hand.
   void SetUp() override {
     test::TestFolders::SetUp();
-    TVelmDataModule dm;
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
     JournalRecord watch;
     watch.ID = 1;
     watch.Date = *fmt::TryEncodeDate(2001, 5, 12);
     watch.No = "2";
     watch.Site = "Blue <Hole>";
     watch.MaxDepth = "12.5";
-    journal::AppendRecord(dm.LogTable, watch);
-    QByteArray profile = "M,2001,5,12,2,10,4,9,10,48,30,1,35,125,212,52,1\n\n";
-    for (int t = 5; t <= 1200; t += 5) profile += "125\n";
-    profile += "\n212\n210\n";
-    test::WriteAll(dm.ProfilePath(1), profile);
     JournalRecord byHand;
     byHand.ID = 2;
     byHand.Mode = 2;
     byHand.Date = *fmt::TryEncodeDate(2002, 8, 1);
     byHand.Site = "Reef";
     byHand.WatchData = 2;
-    journal::AppendRecord(dm.LogTable, byHand);
-    dm.VelmDataModuleDestroy();
+    test::WriteLogBook({watch, byHand});
     QDir().mkpath(InProgram("out"));
   }
 
