@@ -370,7 +370,9 @@ TEST_F(PredecessorLimitTest, NoProfileNumberLeftEndsTheImportWithoutAStrayFile) 
     const QStringList written = VelmFiles();
     EXPECT_EQ(written.size(), files ? 9999 : 9);
     EXPECT_EQ(written.filter(QStringLiteral("-")), QStringList());
-    if (!files) EXPECT_FALSE(QFileInfo::exists(dm.ProfilePath(1)));  // held by the journal
+    if (!files) {
+      EXPECT_FALSE(QFileInfo::exists(dm.ProfilePath(1)));  // held by the journal
+    }
     EXPECT_EQ(dm.TmpLogTable.RecordCount(), 9);
   }
 }
