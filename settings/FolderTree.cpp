@@ -70,7 +70,7 @@ void FolderTree::ShowDirectory() {
     const QSignalBlocker quiet(tree_->selectionModel());
     tree_->setCurrentIndex(index);
   }
-  tree_->expand(index);
+  for (QModelIndex level = index; level.isValid(); level = level.parent()) tree_->expand(level);
   tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
   // The box shows the volume the folder lies on.
   int best = -1;
