@@ -93,11 +93,12 @@ class Importer {
     request.icon = icon;
     os::Ui().MessageBox(request);
   }
-  // 2010 after a dive file could not become a record.
+  // 2010 after a dive file could not become a record: with the command's
+  // caption for Windows, the log data caption for DOS.
   LogResult ReadFailed() const {
     Hide();
-    if (kind_ == Kind::Windows) Show(kReadFailed, CaptionId(kind_), res::LoadStr(CaptionId(kind_)), os::MsgIcon::Warning);
-    else Show(kReadFailed, CaptionId(kind_), caption_, os::MsgIcon::Warning);
+    const QString caption = kind_ == Kind::Windows ? res::LoadStr(CaptionId(kind_)) : caption_;
+    Show(kReadFailed, CaptionId(kind_), caption, os::MsgIcon::Warning);
     return LogResult::Failed;
   }
   void Hide() const {
