@@ -14,12 +14,14 @@
 #include "platform/os/FreeSpace.h"
 #include "resources/Strings.h"
 #include "store/Dataunit.h"
+#include "store/DiveProfile.h"
 #include "store/JournalCsv.h"
 #include "store/JournalRecords.h"
 #include "store/JournalTable.h"
 #include "tests/exchange/PredecessorFixtures.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFolders.h"
+#include "tools/LogBook.h"
 
 namespace {
 
@@ -77,6 +79,13 @@ class PredecessorImportTest : public test::TestFolders {
     return QDir(dm.LogBookFolder).entryList({QStringLiteral("VELM*")}, QDir::Files, QDir::Name);
   }
   // The journal IDs the mirror holds.
+  // The log book as keldoran-tool check sees it: journal, mirror and dive
+  // files agree.
+  void ExpectConsistent() {
+    const logbook::CheckReport report = logbook::Check(dm.LogBookFolder, logbook::ReadJournal(dm.LogBookFolder));
+    EXPECT_EQ(report.records, dm.LogTable.RecordCount());
+    EXPECT_EQ(report.problems, QStringList());
+  }
   std::vector<int> MirrorIds() const {
     std::vector<int> ids;
     csv::ReadFile(dm.CsvPath(), [&](const char* record) {
@@ -139,6 +148,15 @@ TEST_F(PredecessorImportTest, AWindowsFolderBecomesRecordsWithProfilesAndTheMirr
             "F,2001,05,13,1,10,02,00,10,45,30,01,20,077,065,040,43\r\n\r\n10\r\n77\r\n20\r\n\r\n65\r\n");
   // The mirror is written at the end, not at the next write point.
   EXPECT_EQ(MirrorIds(), (std::vector<int>{1, 2, 3, 4}));
+  ExpectConsistent();
+  // The graph reads the profiles of both kinds of file alike.
+  for (const int id : {1, 2}) {
+    const auto lines = store::ReadProfileLines(dm.ProfilePath(id));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->depth.size(), 4u);
+    EXPECT_EQ(store::MetricValueText(lines->depth[2]), " 23.5");
+    EXPECT_EQ(lines->water, std::vector<QString>{QStringLiteral("205")});
+  }
 }
 
 TEST_F(PredecessorImportTest, NamesAreFoundInAnyLetterCase) {
@@ -203,6 +221,7 @@ TEST_F(PredecessorImportTest, ADosFolderWithItsProgress) {
   EXPECT_EQ(records[1].MaxDepth, "077");
   EXPECT_EQ(fmt::TimeToStr(*records[0].DiveTime), "00:43:00");
   EXPECT_EQ(MirrorIds(), (std::vector<int>{1, 2}));
+  ExpectConsistent();
 }
 
 TEST_F(PredecessorImportTest, ANumberTheJournalHoldsWithoutItsProfileIsPassedOver) {
