@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/os/Codec.h"
 
@@ -55,7 +56,8 @@ QString FolderFiles::Find(const QByteArray& name) {
 std::optional<QByteArray> ReadFileStart(const QString& path, qint64 limit) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(limit);
+  // Never more room than the file holds.
+  QByteArray bytes = file.read(file.isSequential() ? limit : std::min(limit, file.size()));
   if (file.error() != QFileDevice::NoError && bytes.isEmpty()) return std::nullopt;
   return bytes;
 }
