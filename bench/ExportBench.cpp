@@ -12,11 +12,7 @@
 
 #include "bench/DiveFixture.h"
 #include "exchange/JournalExport.h"
-#include "platform/db/BatchMove.h"
-#include "platform/db/MemoryDataSet.h"
 #include "store/Dataunit.h"
-#include "store/JournalRecords.h"
-#include "store/JournalTable.h"
 
 namespace {
 
@@ -37,25 +33,7 @@ struct Fixture {
 
     // The journal, built aside and put in place of the empty one.
     dm->LogTable.Close();
-    db::Table t;
-    t.SetDatabaseName(dm->LogBookFolder);
-    t.SetTableName("LOG.DB");
-    t.FieldDefs() = journal::FieldDefs();
-    t.IndexDefs() = journal::IndexDefs();
-    t.CreateTable();
-    t.Open();
-    db::MemoryDataSet staged(journal::FieldDefs());
-    const journal::FieldMap fields(staged);
-    for (int id = 1; id <= kRecords; ++id) {
-      staged.AppendRecord();
-      fields.Write(staged, fixture::JournalDive(id));
-    }
-    db::BatchMove move;
-    move.SetMode(db::BatchMove::Mode::Append);
-    move.SetSource(&staged);
-    move.SetDestination(&t);
-    move.Execute();
-    t.Close();
+    fixture::CreateJournal(dm->LogBookFolder, kRecords, fixture::JournalDive);
     dm->OpenJournalTable();
 
     // A 45-minute dive's profile for every record (about 2.7 KB each).

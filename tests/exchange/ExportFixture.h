@@ -14,6 +14,7 @@
 #include "album/AlbumFiles.h"
 #include "platform/os/Codec.h"
 #include "profile_library/velm.h"
+#include "store/JournalCsv.h"
 #include "store/Velm.h"
 #include "tests/album/MediaFixtures.h"
 #include "tests/store/LogBookSetup.h"
@@ -34,6 +35,15 @@ inline JournalRecord ExportDive(int id, int watchData) {
   r.Buddy = QStringLiteral("Buddy \u00e9%1").arg(id);
   r.Memo = QStringLiteral("line one\r\nline two %1").arg(id);
   return r;
+}
+
+// The IDs of a journal CSV file's records, in file order.
+inline std::vector<int> CsvIds(const QString& path) {
+  std::vector<int> ids;
+  const QByteArray bytes = ReadAll(path);
+  for (qsizetype at = 0; at + csv::kRecordSize <= bytes.size(); at += csv::kRecordSize)
+    ids.push_back(csv::RecordId(bytes.constData() + at).value_or(0));
+  return ids;
 }
 
 inline ExportBook MakeExportBook() {

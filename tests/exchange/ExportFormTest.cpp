@@ -64,13 +64,6 @@ class ExportFormTest : public test::TestFolders {
     QAbstractButton* b = group->button(id);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
   }
-  std::vector<int> CsvIds(const QString& path) {
-    std::vector<int> ids;
-    const QByteArray bytes = test::ReadAll(path);
-    for (qsizetype at = 0; at + csv::kRecordSize <= bytes.size(); at += csv::kRecordSize)
-      ids.push_back(csv::RecordId(bytes.constData() + at).value_or(0));
-    return ids;
-  }
 
   test::ScriptedUi ui_;
   test::ExportBook book_;
@@ -127,7 +120,7 @@ TEST_F(ExportFormTest, JournalOnlyOfTheCurrentRecordThroughTheSaveDialog) {
   EXPECT_TRUE(ui_.MessageIds().empty());
   EXPECT_EQ(ui_.LastFilter(), "CSV files (*.csv);;All files (*)");
   EXPECT_EQ(ui_.LastPath(), QDir(dm_->ProgramFolder).filePath("Log.csv"));
-  EXPECT_EQ(CsvIds(file), std::vector<int>({2}));
+  EXPECT_EQ(test::CsvIds(file), std::vector<int>({2}));
   EXPECT_EQ(dm_->LogTable.FieldByName("ID").AsInteger(), 2);
 }
 
@@ -146,7 +139,7 @@ TEST_F(ExportFormTest, APackageOfAllJournalsGoesToTheChosenFolder) {
   EXPECT_EQ(chooserStart_, dm_->ProgramFolder);
   EXPECT_EQ(chooserPurpose_, folders::kExport);
   EXPECT_TRUE(ui_.MessageIds().empty());
-  EXPECT_EQ(CsvIds(out_ + "/logtable.csv"), std::vector<int>({1, 2, 3}));
+  EXPECT_EQ(test::CsvIds(out_ + "/logtable.csv"), std::vector<int>({1, 2, 3}));
   EXPECT_TRUE(QFileInfo::exists(out_ + "/VELM0001.VID/MOV0001.avi"));
   EXPECT_EQ(dm_->LogTable.FieldByName("ID").AsInteger(), 3);
 }

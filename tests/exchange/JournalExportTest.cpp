@@ -45,18 +45,16 @@ class JournalExportTest : public test::TestFolders {
   Outcome Export(std::vector<db::Bookmark> marks, int type, bool all = false) {
     return journal_export::ExportJournal(*dm_, marks, all, journal_export::PackageTarget(out_, type));
   }
-  // The IDs of a CSV file's records, in file order, and each record's bytes
-  // compared with the journal's record of that number.
+  // The IDs of a CSV file's records, in file order, each record's bytes
+  // checked against the journal's record of that number.
   std::vector<int> CsvIds(const QString& path) {
-    std::vector<int> ids;
+    const std::vector<int> ids = test::CsvIds(path);
     const QByteArray bytes = test::ReadAll(path);
-    EXPECT_EQ(bytes.size() % csv::kRecordSize, 0);
-    for (qsizetype at = 0; at + csv::kRecordSize <= bytes.size(); at += csv::kRecordSize) {
-      const char* record = bytes.constData() + at;
-      const int id = csv::RecordId(record).value_or(0);
-      ids.push_back(id);
-      const JournalRecord expected = test::ExportDive(id, id == 2 ? 2 : 1);
-      EXPECT_EQ(QByteArray(record, csv::kRecordSize), csv::EncodeRecord(expected)) << id;
+    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(ids.size()) * csv::kRecordSize);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const JournalRecord expected = test::ExportDive(ids[i], ids[i] == 2 ? 2 : 1);
+      EXPECT_EQ(bytes.mid(static_cast<qsizetype>(i) * csv::kRecordSize, csv::kRecordSize), csv::EncodeRecord(expected))
+          << ids[i];
     }
     return ids;
   }

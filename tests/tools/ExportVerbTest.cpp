@@ -44,13 +44,6 @@ class ExportVerbTest : public test::TestFolders {
   test::ToolRun Export(const QStringList& words) {
     return test::RunTool(QStringList{"export", "--logbook", ProgramFolder()} + words, WindowsFolder());
   }
-  std::vector<int> CsvIds(const QString& path) {
-    std::vector<int> ids;
-    const QByteArray bytes = test::ReadAll(path);
-    for (qsizetype at = 0; at + csv::kRecordSize <= bytes.size(); at += csv::kRecordSize)
-      ids.push_back(csv::RecordId(bytes.constData() + at).value_or(0));
-    return ids;
-  }
   test::ExportBook book_;
 };
 
@@ -58,7 +51,7 @@ TEST_F(ExportVerbTest, WritesACsvFileOrAPackageOfEachType) {
   test::ToolRun r = Export({"--ids", "3,1", "--csv", InProgram("Log.csv")});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QString("exported: 2 record(s) to %1\n").arg(InProgram("Log.csv")));
-  EXPECT_EQ(CsvIds(InProgram("Log.csv")), std::vector<int>({3, 1}));
+  EXPECT_EQ(test::CsvIds(InProgram("Log.csv")), std::vector<int>({3, 1}));
 
   const struct {
     QStringList flags;
@@ -77,7 +70,7 @@ TEST_F(ExportVerbTest, WritesACsvFileOrAPackageOfEachType) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), c.files)
         << c.flags.join(" ").toStdString();
-    EXPECT_EQ(CsvIds(folder + "/logtable.csv"), std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(test::CsvIds(folder + "/logtable.csv"), std::vector<int>({1, 2, 3}));
   }
 }
 
