@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "exchange/JournalExport.h"
+#include "platform/os/FileFaults.h"
 #include "store/JournalCsv.h"
 #include "store/RecordFiles.h"
 #include "tests/exchange/ExportFixture.h"
@@ -176,6 +177,19 @@ TEST_F(JournalExportTest, TheFirstFailureEndsTheExportAndKeepsWhatWasWritten) {
   ASSERT_FALSE(Export(Marks({1}), 2).ok);
   EXPECT_EQ(test::ReadAll(InOut("VELM0001.VID/MOV0001.avi")), test::ReadAll(book_.movie));
   EXPECT_EQ(album::ReadAlbum(1, InOut("VELM0001.ALB")).size(), 1u);
+}
+
+// The CSV file itself cannot be written (a full disk): the failure names it
+// with the system's reason, and an earlier file stays as it was.
+TEST_F(JournalExportTest, ACsvFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
+  test::WriteAll(InOut("logtable.csv"), "earlier");
+  os::ArmFileFault(os::FaultMode::FailAt, 1);
+  const Outcome r = Export(Marks({1}), 0);
+  os::DisarmFileFault();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.file, InOut("logtable.csv"));
+  EXPECT_EQ(r.reason, os::FileFaultReason());
+  EXPECT_EQ(test::ReadAll(InOut("logtable.csv")), "earlier");
 }
 
 // Records entered by hand carry only a placeholder; one that lost it still
