@@ -14,6 +14,7 @@
 #include "app/JournalGridModel.h"
 #include "app/Mainunit.h"
 #include "exchange/Expunit.h"
+#include "platform/os/FreeSpace.h"
 #include "settings/Dirselectunit.h"
 #include "settings/FolderCreate.h"
 #include "store/JournalCsv.h"
@@ -93,12 +94,17 @@ TEST_F(ExportFormTest, TheDialogStartsWithAlbumsAndTheSelection) {
   EXPECT_EQ(ui_.HelpContexts(), std::vector<int>({3022}));
 }
 
-TEST_F(ExportFormTest, ExportOnAnEmptyJournalSaysSoWithAWarning) {
+TEST_F(ExportFormTest, ExportOnAnEmptyJournalOrAFullDiskSaysSoWithAWarning) {
   Start(false);
   QTest::mouseClick(form_->Button("ExpSpdBtn"), Qt::LeftButton);
-  ASSERT_EQ(ui_.MessageIds(), std::vector<int>({1861}));
-  EXPECT_EQ(ui_.Messages()[0].icon, os::MsgIcon::Warning);
-  EXPECT_EQ(ui_.Messages()[0].captionId, 1);
+  os::SetFreeSpaceSource([](const QString&) { return qint64(1) << 20; });
+  form_->Item("Export")->trigger();
+  os::SetFreeSpaceSource({});
+  ASSERT_EQ(ui_.MessageIds(), std::vector<int>({1861, 1830}));
+  for (const os::MessageRequest& m : ui_.Messages()) {
+    EXPECT_EQ(m.icon, os::MsgIcon::Warning);
+    EXPECT_EQ(m.captionId, 1);
+  }
   EXPECT_EQ(ui_.ModalCount(), 0);
 }
 
