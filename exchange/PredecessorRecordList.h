@@ -1,0 +1,28 @@
+#pragma once
+// The list files of Orvane for Windows: fixed-length records of blank-padded
+// text. Layout at the top of PredecessorRecordList.cpp.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace predecessor {
+
+// Record lengths; the text is one byte shorter.
+inline constexpr int kArticleRecord = 13;  // "USERSET.LST", "USERDRF.LST"
+inline constexpr int kTextRecord = 21;     // "USERSEL.LST", "DIVER.LST", "LOCA.LST"
+inline constexpr int kDefaultSlots = 4;    // records read of "USERDRF.LST"
+
+// The texts of the records in `data`, in file order, blank padding removed
+// (an all-blank record gives an empty text, which is kept so that a record's
+// position still tells its slot). At most `maxRecords` records when it is
+// positive; a last record shorter than `recordLength` is ignored.
+QStringList ParseRecordList(const QByteArray& data, int recordLength, int maxRecords = 0);
+
+// The list file `name` of `folder`, found without regard to letter case.
+// An empty list when there is no such file; nothing when it exists but
+// cannot be read.
+std::optional<QStringList> ReadRecordList(const QString& folder, const QString& name, int recordLength,
+                                          int maxRecords = 0);
+
+}  // namespace predecessor
