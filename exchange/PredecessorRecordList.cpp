@@ -17,7 +17,8 @@
 // | Offset | Length | Content                                               |
 // |--------|--------|-------------------------------------------------------|
 // | 0      | n - 1  | text, Windows-1252, padded with blanks (0x20) at the   |
-// |        |        | end; a zero byte, if any, ends the text early          |
+// |        |        | end; a zero byte, if any, ends the text early (so does |
+// |        |        | a CR or LF, which no list line of ours could hold)     |
 // | n - 1  | 1      | not used (the old program's terminating zero)          |
 //
 // Trailing blanks are removed; an all-blank text is empty. A last record
@@ -42,7 +43,7 @@ QStringList ParseRecordList(const QByteArray& data, int recordLength, int maxRec
     const char* text = data.constData() + r * recordLength;
     qsizetype length = 0;
     const qsizetype width = recordLength - 1;
-    while (length < width && text[length] != '\0') ++length;
+    while (length < width && text[length] != '\0' && text[length] != '\r' && text[length] != '\n') ++length;
     while (length > 0 && text[length - 1] == ' ') --length;
     texts << os::FromAnsi(text, length);
   }

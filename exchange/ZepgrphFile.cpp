@@ -1,8 +1,8 @@
 // "ZEPGRPH.COF", the settings file of Orvane for DOS, read only.
 //
 // Text, lines ended by CR LF (or LF). Only the first 32 lines are read, and
-// of each line at most its first 127 characters; a zero byte ends a line's
-// text early. Line numbers below count from 0.
+// of each line at most its first 127 characters; a zero byte or a lone CR
+// ends a line's text early. Line numbers below count from 0.
 //
 // | Line          | Content                                                  |
 // |---------------|----------------------------------------------------------|
@@ -38,7 +38,7 @@ constexpr int kEntries = 10;
 QByteArray CutLine(const char* begin, qsizetype length) {
   if (length > 0 && begin[length - 1] == '\r') --length;
   qsizetype end = 0;
-  while (end < length && end < kLineWidth && begin[end] != '\0') ++end;
+  while (end < length && end < kLineWidth && begin[end] != '\0' && begin[end] != '\r') ++end;
   return QByteArray(begin, end);
 }
 

@@ -13,14 +13,17 @@ void CheckRecords(const QStringList& texts, std::size_t size, int length, int ma
   if (static_cast<std::size_t>(texts.size()) > size / static_cast<std::size_t>(length)) std::abort();
   if (max > 0 && texts.size() > max) std::abort();
   for (const QString& text : texts) {
-    if (text.size() > length - 1 || text.endsWith(u' ') || text.contains(QChar(0))) std::abort();
+    if (text.size() > length - 1 || text.endsWith(u' ') || text.contains(QChar(0)) || text.contains(u'\n') ||
+        text.contains(u'\r')) {
+      std::abort();
+    }
   }
 }
 
 void CheckEntries(const QStringList& entries) {
   if (entries.size() > 10) std::abort();
   for (const QString& e : entries) {
-    if (e.isEmpty() || e.size() > 127 || e != e.trimmed()) std::abort();
+    if (e.isEmpty() || e.size() > 127 || e != e.trimmed() || e.contains(u'\n') || e.contains(u'\r')) std::abort();
   }
 }
 
