@@ -1,14 +1,11 @@
 #include "settings/Dirselectunit.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
+#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -17,6 +14,7 @@
 #include "resources/Strings.h"
 #include "settings/Direditunit.h"
 #include "settings/FolderCreate.h"
+#include "settings/FolderTree.h"
 
 namespace {
 constexpr int kNoImportData = 1862;  // "No import data found"
@@ -30,22 +28,9 @@ TDirSelectForm::TDirSelectForm(QWidget* parent) : QDialog(parent) {
   SelectLabel = new QLabel(res::LoadStr(159), this);  // "Specify path name"
   SelectLabel->setObjectName(QStringLiteral("SelectLabel"));
 
-  model_ = new QFileSystemModel(this);
-  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  model_->setRootPath(QString());
-  DirectoryListBox = new QTreeView(this);
-  DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
-  DirectoryListBox->setModel(model_);
-  for (int column = 1; column < model_->columnCount(); ++column) DirectoryListBox->hideColumn(column);
-  DirectoryListBox->header()->hide();
-  DirectoryListBox->setMinimumSize(300, 260);
-  connect(DirectoryListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TDirSelectForm::TreeClicked);
-
-  DriveComboBox = new QComboBox(this);
-  DriveComboBox->setObjectName(QStringLiteral("DriveComboBox"));
-  FillDrives();
-  connect(DriveComboBox, &QComboBox::activated, this, &TDirSelectForm::DriveComboBoxChange);
+  folders_ = new FolderTree(this);
+  DirectoryListBox = folders_->Tree();
+  DriveComboBox = folders_->Roots();
 
   const auto button = [this](const char* name, int captionId) {
     auto* b = new QPushButton(res::LoadStr(captionId), this);
@@ -79,27 +64,6 @@ TDirSelectForm::TDirSelectForm(QWidget* parent) : QDialog(parent) {
   SetDirectory(QDir::currentPath());
 }
 
-// The file system roots first, then every mounted volume not among them.
-void TDirSelectForm::FillDrives() {
-  DriveComboBox->clear();
-  QStringList seen;
-  for (const QFileInfo& root : QDir::drives()) {
-    const QString path = root.absoluteFilePath();
-    seen << path;
-    DriveComboBox->addItem(QDir::toNativeSeparators(path).toUpper(), path);
-  }
-  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-    if (!volume.isValid() || !volume.isReady()) continue;
-    const QString path = volume.rootPath();
-    if (seen.contains(path)) continue;
-    seen << path;
-    const QString name = volume.displayName();
-    DriveComboBox->addItem(name == path ? QDir::toNativeSeparators(path)
-                                        : QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), name),
-                           path);
-  }
-}
-
 void TDirSelectForm::SetPurpose(int purpose) {
   purpose_ = purpose;
   switch (purpose) {
@@ -118,47 +82,14 @@ void TDirSelectForm::SetPurpose(int purpose) {
   }
 }
 
-void TDirSelectForm::SetDirectory(const QString& folder) {
-  directory_ = QDir::cleanPath(QDir(folder).absolutePath());
-  ShowDirectory();
-}
+void TDirSelectForm::SetDirectory(const QString& folder) { folders_->SetDirectory(folder); }
 
-void TDirSelectForm::ShowDirectory() {
-  const QModelIndex index = model_->index(directory_);
-  if (!index.isValid()) return;
-  {
-    const QSignalBlocker quiet(DirectoryListBox->selectionModel());
-    DirectoryListBox->setCurrentIndex(index);
-  }
-  DirectoryListBox->expand(index);
-  DirectoryListBox->scrollTo(index);
-  // The volume box shows the one the folder lies on.
-  int best = -1;
-  int bestLength = -1;
-  for (int i = 0; i < DriveComboBox->count(); ++i) {
-    const QString root = DriveComboBox->itemData(i).toString();
-    const bool under = directory_ == root || directory_.startsWith(root.endsWith(u'/') ? root : root + u'/');
-    if (under && root.size() > bestLength) {
-      best = i;
-      bestLength = static_cast<int>(root.size());
-    }
-  }
-  if (best >= 0) DriveComboBox->setCurrentIndex(best);
-}
+QString TDirSelectForm::Directory() const { return folders_->Directory(); }
 
-void TDirSelectForm::TreeClicked() {
-  const QModelIndex index = DirectoryListBox->currentIndex();
-  if (!index.isValid()) return;
-  directory_ = QDir::cleanPath(model_->filePath(index));
-}
-
-void TDirSelectForm::DriveComboBoxChange(int index) {
-  if (index < 0) return;
-  SetDirectory(DriveComboBox->itemData(index).toString());
-}
+void TDirSelectForm::DriveComboBoxChange(int index) { folders_->RootChosen(index); }
 
 void TDirSelectForm::OKButtonClick() {
-  if (!folders::HoldsMarker(directory_, purpose_)) {
+  if (!folders::HoldsMarker(Directory(), purpose_)) {
     os::MessageRequest request;
     request.owner = this;
     request.textId = kNoImportData;
@@ -177,14 +108,14 @@ void TDirSelectForm::CreateButtonClick() {
   bool ok = false;
   {
     TDirEditDlg edit(this);
-    edit.DirEdit->setText(QDir::toNativeSeparators(directory_));
+    edit.DirEdit->setText(QDir::toNativeSeparators(Directory()));
     ok = os::ShowModal(edit) == QDialog::Accepted;
     typed = edit.DirEdit->text().trimmed();
   }
   repaint();
   if (!ok || typed.isEmpty()) return;
   // A relative path is taken below the folder shown.
-  const QString path = QDir::cleanPath(QDir(directory_).absoluteFilePath(QDir::fromNativeSeparators(typed)));
+  const QString path = QDir::cleanPath(QDir(Directory()).absoluteFilePath(QDir::fromNativeSeparators(typed)));
   if (folders::CreateFolderPath(path) == folders::CreateOutcome::Created) SetDirectory(path);
 }
 

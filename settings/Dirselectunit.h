@@ -5,8 +5,8 @@
 // reads Directory().
 #include <QDialog>
 
+class FolderTree;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
@@ -23,7 +23,7 @@ class TDirSelectForm : public QDialog {
   int Purpose() const { return purpose_; }
   // The current folder of the tree.
   void SetDirectory(const QString& folder);
-  QString Directory() const { return directory_; }
+  QString Directory() const;
 
   void OKButtonClick();
   void CreateButtonClick();
@@ -39,11 +39,6 @@ class TDirSelectForm : public QDialog {
   QPushButton* HelpButton = nullptr;
 
  private:
-  void FillDrives();
-  void ShowDirectory();
-  void TreeClicked();
-
-  QFileSystemModel* model_ = nullptr;
-  QString directory_;
+  FolderTree* folders_ = nullptr;
   int purpose_ = 0;
 };

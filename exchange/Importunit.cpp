@@ -1,0 +1,86 @@
+#include "exchange/Importunit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "exchange/PredecessorLog.h"
+#include "platform/os/LocaleFont.h"
+#include "platform/os/UiServices.h"
+#include "resources/Strings.h"
+#include "settings/FolderTree.h"
+#include "store/Dataunit.h"
+#include "store/Velm.h"
+
+namespace {
+constexpr int kHelpContext = 3024;
+
+// KELDORAN.INI "Environmnt Settings"/"Data Directory", the program folder
+// when it is not set or cannot be entered.
+QString StartFolder() {
+  const QString program = VelmDataModule != nullptr && !VelmDataModule->ProgramFolder.isEmpty()
+                              ? VelmDataModule->ProgramFolder
+                              : QDir::currentPath();
+  const std::optional<QString> data = velmq::GetProfPath("Environmnt Settings", "Data Directory");
+  if (!data || data->trimmed().isEmpty()) return program;
+  const QFileInfo folder(QDir::fromNativeSeparators(data->trimmed()));
+  return folder.isDir() && folder.isExecutable() ? folder.absoluteFilePath() : program;
+}
+}  // namespace
+
+TImportForm::TImportForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ImportForm"));
+  os::ApplyLocaleFont(this);
+
+  PathLabel = new QLabel(res::LoadStr(159), this);  // "Specify path name"
+  PathLabel->setObjectName(QStringLiteral("PathLabel"));
+  folders_ = new FolderTree(this);
+  DirectoryListBox = folders_->Tree();
+  DriveComboBox = folders_->Roots();
+
+  const auto button = [this](const char* name, int captionId) {
+    auto* b = new QPushButton(res::LoadStr(captionId), this);
+    b->setObjectName(QLatin1String(name));
+    return b;
+  };
+  OKButton = button("OKButton", 2);
+  OKButton->setDefault(true);
+  CancelButton = button("CancelButton", 3);
+  HelpButton = button("HelpButton", 4);
+  connect(OKButton, &QPushButton::clicked, this, &TImportForm::OKButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpButton, &QPushButton::clicked, this, &TImportForm::HelpButtonClick);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(PathLabel);
+  left->addWidget(DirectoryListBox, 1);
+  left->addWidget(DriveComboBox);
+  auto* right = new QVBoxLayout;
+  right->addWidget(OKButton);
+  right->addWidget(CancelButton);
+  right->addWidget(HelpButton);
+  right->addStretch(1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(right);
+
+  folders_->SetDirectory(StartFolder());
+}
+
+void TImportForm::SetKind(predecessor::Kind kind) { kind_ = kind; }
+
+QString TImportForm::Folder() const { return folders_->Directory(); }
+
+void TImportForm::SetFolder(const QString& folder) { folders_->SetDirectory(folder); }
+
+void TImportForm::OKButtonClick() {
+  if (VelmDataModule == nullptr) return;
+  if (predecessor::ImportLog(*VelmDataModule, Folder(), kind_, this) == predecessor::LogResult::Done) accept();
+}
+
+void TImportForm::HelpButtonClick() { os::Ui().ShowHelp(QStringLiteral("keldoran.hlp"), kHelpContext); }
