@@ -19,5 +19,6 @@ Verb AlbumRemoveVerb();
 Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();
+Verb ImportPredecessorVerb();
 
 }  // namespace tool

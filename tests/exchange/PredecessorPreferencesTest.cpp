@@ -18,6 +18,9 @@
 #include "tests/support/TestFolders.h"
 #include "watchlink/Progress.h"
 
+// Texts readable in failure messages.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 using predecessor::Kind;
