@@ -8,10 +8,12 @@
 
 namespace predecessor {
 
-// Record lengths; the text is one byte shorter.
-inline constexpr int kArticleRecord = 13;  // "USERSET.LST", "USERDRF.LST"
-inline constexpr int kTextRecord = 21;     // "USERSEL.LST", "DIVER.LST", "LOCA.LST"
-inline constexpr int kDefaultSlots = 4;    // records read of "USERDRF.LST"
+// Record lengths, the text one byte shorter: article names (USERSET.LST,
+// USERDRF.LST) and contents, divers and places (USERSEL.LST, DIVER.LST,
+// LOCA.LST). Of USERDRF.LST only the first four records count.
+inline constexpr int kArticleRecord = 13;
+inline constexpr int kTextRecord = 21;
+inline constexpr int kDefaultSlots = 4;
 
 // The texts of the records in `data`, in file order, blank padding removed
 // (an all-blank record gives an empty text, which is kept so that a record's
