@@ -3,11 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "exchange/PredecessorLog.h"
 #include "platform/os/LocaleFont.h"
@@ -43,31 +41,15 @@ TImportForm::TImportForm(QWidget* parent) : QDialog(parent) {
   DirectoryListBox = folders_->Tree();
   DriveComboBox = folders_->Roots();
 
-  const auto button = [this](const char* name, int captionId) {
-    auto* b = new QPushButton(res::LoadStr(captionId), this);
-    b->setObjectName(QLatin1String(name));
-    return b;
-  };
-  OKButton = button("OKButton", 2);
+  OKButton = folders_->Button("OKButton", 2);
   OKButton->setDefault(true);
-  CancelButton = button("CancelButton", 3);
-  HelpButton = button("HelpButton", 4);
+  CancelButton = folders_->Button("CancelButton", 3);
+  HelpButton = folders_->Button("HelpButton", 4);
   connect(OKButton, &QPushButton::clicked, this, &TImportForm::OKButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpButton, &QPushButton::clicked, this, &TImportForm::HelpButtonClick);
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(PathLabel);
-  left->addWidget(DirectoryListBox, 1);
-  left->addWidget(DriveComboBox);
-  auto* right = new QVBoxLayout;
-  right->addWidget(OKButton);
-  right->addWidget(CancelButton);
-  right->addWidget(HelpButton);
-  right->addStretch(1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 1);
-  layout->addLayout(right);
+  folders_->LayOut(PathLabel, {OKButton, CancelButton, HelpButton});
 
   folders_->SetDirectory(StartFolder());
 }

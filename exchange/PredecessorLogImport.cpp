@@ -25,6 +25,7 @@
 namespace predecessor {
 namespace {
 
+constexpr int kProgramCaption = 1;       // "KELDORAN GRAPH 2"
 constexpr int kImportCaption = 220;      // "Import"
 constexpr int kLogData = 211;            // "Conversion of log data"
 constexpr int kImportingJournal = 1521;  // "Importing journal data"
@@ -92,11 +93,12 @@ class Importer {
     request.icon = icon;
     os::Ui().MessageBox(request);
   }
-  // 2010 after a dive file could not become a record.
+  // 2010 after a dive file could not become a record: with the command's
+  // caption for Windows, the log data caption for DOS.
   LogResult ReadFailed() const {
     Hide();
-    if (kind_ == Kind::Windows) Show(kReadFailed, CaptionId(kind_), res::LoadStr(CaptionId(kind_)), os::MsgIcon::Warning);
-    else Show(kReadFailed, CaptionId(kind_), caption_, os::MsgIcon::Warning);
+    const QString caption = kind_ == Kind::Windows ? res::LoadStr(CaptionId(kind_)) : caption_;
+    Show(kReadFailed, CaptionId(kind_), caption, os::MsgIcon::Warning);
     return LogResult::Failed;
   }
   void Hide() const {
@@ -114,8 +116,11 @@ class Importer {
     // A number the journal holds without its profile file is not free.
     for (int tries = 0; n > 0 && taken_.count(n) != 0 && tries < kMaxRecords; ++tries)
       n = dm_.NextFreeProfileNumber();
-    if (n < 0 || taken_.count(n) != 0) {  // message 1992 has been shown
+    if (n < 0 || taken_.count(n) != 0) {
       Hide();
+      // The numbering has said so when no file number was left; numbers
+      // the journal holds ran out here.
+      if (n > 0) dm_.ShowMessageId(kMaxRecord, kProgramCaption, os::MsgIcon::Warning);
       failure = LogResult::Failed;
       return false;
     }

@@ -11,7 +11,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-fuzz"
 seconds=${1:-60}
-targets="fuzz_table_reader fuzz_watch_decode fuzz_journal_csv fuzz_dive_profile fuzz_article_lists fuzz_profile_store fuzz_predecessor_prefs"
+targets="fuzz_table_reader fuzz_watch_decode fuzz_journal_csv fuzz_dive_profile fuzz_article_lists fuzz_profile_store"
+targets="$targets fuzz_predecessor_windows_catalogue fuzz_predecessor_binary_dive fuzz_predecessor_text_dive fuzz_predecessor_dos_catalogue"
+targets="$targets fuzz_predecessor_prefs"
 flags="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
@@ -30,6 +32,9 @@ bin() { find "$out" -name "$1" -type f -perm -u+x | head -n 1; }
 
 KELDORAN_FUZZ_SEEDS="$out/corpus/fuzz_table_reader" "$(bin fuzz_table_reader)" >/dev/null 2>&1 || true
 KELDORAN_FUZZ_SEEDS="$out/corpus/fuzz_journal_csv" "$(bin fuzz_journal_csv)" >/dev/null 2>&1 || true
+for reader in windows_catalogue binary_dive text_dive dos_catalogue; do
+  KELDORAN_FUZZ_SEEDS="$out/corpus/fuzz_predecessor_$reader" "$(bin fuzz_predecessor_$reader)" >/dev/null 2>&1 || true
+done
 seed fuzz_watch_decode header 'VELM\001\044\022\011\003\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\022\064\126\375\022\064\376'
 seed fuzz_dive_profile metric 'M,2026,12,13,1,10,0,10,45,0,30,234,123,180,0,0,0\n\n012\n034\n234\n\n180\n175\n'
 seed fuzz_dive_profile imperial 'F,2026,12,13,2,14,0,14,40,1,0,77,40,64,0,0,0\r\n\r\n 10\r\n 40\r\n\r\n64\r\n'

@@ -2,12 +2,10 @@
 
 #include <QDir>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
@@ -32,34 +30,17 @@ TDirSelectForm::TDirSelectForm(QWidget* parent) : QDialog(parent) {
   DirectoryListBox = folders_->Tree();
   DriveComboBox = folders_->Roots();
 
-  const auto button = [this](const char* name, int captionId) {
-    auto* b = new QPushButton(res::LoadStr(captionId), this);
-    b->setObjectName(QLatin1String(name));
-    return b;
-  };
-  OKButton = button("OKButton", 2);
+  OKButton = folders_->Button("OKButton", 2);
   OKButton->setDefault(true);
-  CancelButton = button("CancelButton", 3);
-  CreateButton = button("CreateButton", 160);  // "New edit"
-  HelpButton = button("HelpButton", 4);
+  CancelButton = folders_->Button("CancelButton", 3);
+  CreateButton = folders_->Button("CreateButton", 160);  // "New edit"
+  HelpButton = folders_->Button("HelpButton", 4);
   connect(OKButton, &QPushButton::clicked, this, &TDirSelectForm::OKButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(CreateButton, &QPushButton::clicked, this, &TDirSelectForm::CreateButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TDirSelectForm::HelpButtonClick);
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(SelectLabel);
-  left->addWidget(DirectoryListBox, 1);
-  left->addWidget(DriveComboBox);
-  auto* right = new QVBoxLayout;
-  right->addWidget(OKButton);
-  right->addWidget(CancelButton);
-  right->addWidget(CreateButton);
-  right->addWidget(HelpButton);
-  right->addStretch(1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 1);
-  layout->addLayout(right);
+  folders_->LayOut(SelectLabel, {OKButton, CancelButton, CreateButton, HelpButton});
 
   SetDirectory(QDir::currentPath());
 }

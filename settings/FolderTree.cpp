@@ -3,11 +3,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
+#include <QVBoxLayout>
 
-FolderTree::FolderTree(QWidget* parent) : QObject(parent) {
+#include "resources/Strings.h"
+
+FolderTree::FolderTree(QWidget* parent) : QObject(parent), dialog_(parent) {
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setRootPath(QString());
@@ -64,7 +70,7 @@ void FolderTree::ShowDirectory() {
     const QSignalBlocker quiet(tree_->selectionModel());
     tree_->setCurrentIndex(index);
   }
-  tree_->expand(index);
+  for (QModelIndex level = index; level.isValid(); level = level.parent()) tree_->expand(level);
   tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
   // The box shows the volume the folder lies on.
   int best = -1;
@@ -89,4 +95,23 @@ void FolderTree::TreeClicked() {
 void FolderTree::RootChosen(int index) {
   if (index < 0) return;
   SetDirectory(roots_->itemData(index).toString());
+}
+
+QPushButton* FolderTree::Button(const char* name, int captionId) const {
+  auto* b = new QPushButton(res::LoadStr(captionId), dialog_);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+void FolderTree::LayOut(QLabel* label, std::initializer_list<QPushButton*> buttons) const {
+  auto* left = new QVBoxLayout;
+  left->addWidget(label);
+  left->addWidget(tree_, 1);
+  left->addWidget(roots_);
+  auto* right = new QVBoxLayout;
+  for (QPushButton* b : buttons) right->addWidget(b);
+  right->addStretch(1);
+  auto* layout = new QHBoxLayout(dialog_);
+  layout->addLayout(left, 1);
+  layout->addLayout(right);
 }

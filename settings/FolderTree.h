@@ -6,8 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include <initializer_list>
+
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
+class QPushButton;
 class QTreeView;
 class QWidget;
 
@@ -18,6 +22,12 @@ class FolderTree : public QObject {
   // The tree and the box are made as children of `parent`; the caller
   // places them in its layout.
   explicit FolderTree(QWidget* parent);
+
+  // A button of the dialog with the text of string `captionId`.
+  QPushButton* Button(const char* name, int captionId) const;
+  // The dialog's layout: `label`, the tree and the box on the left, the
+  // buttons in a column on the right.
+  void LayOut(QLabel* label, std::initializer_list<QPushButton*> buttons) const;
 
   QTreeView* Tree() const { return tree_; }
   QComboBox* Roots() const { return roots_; }
@@ -32,6 +42,7 @@ class FolderTree : public QObject {
   void ShowDirectory();
   void TreeClicked();
 
+  QWidget* dialog_ = nullptr;
   QFileSystemModel* model_ = nullptr;
   QTreeView* tree_ = nullptr;
   QComboBox* roots_ = nullptr;

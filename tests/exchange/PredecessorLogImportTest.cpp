@@ -345,20 +345,36 @@ TEST_F(PredecessorLimitTest, AJournalOf9990TakesTenDivesAndRefusesEleven) {
 }
 
 TEST_F(PredecessorLimitTest, NoProfileNumberLeftEndsTheImportWithoutAStrayFile) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 10; ++i) {
-    names.push_back("M" + std::to_string(1000 + i) + ".HDV");
-    Put(QString::fromStdString(names.back()), test::orvane::TextDive(Metric("New")));
+  // With the profile files the numbering runs out; without them the
+  // numbers the journal holds do.
+  for (const bool files : {true, false}) {
+    SCOPED_TRACE(files ? "profile files" : "no profile files");
+    ui.Clear();
+    dm.Serial = 1;
+    const QString folder = InProgram(files ? "WITH" : "WITHOUT");
+    if (!files) {
+      for (const QString& f : VelmFiles()) QFile::remove(dm.LogBookFolder + u'/' + f);
+      dm.PrepareTmpLogTable();
+      dm.TmpLogTable.Open();
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+      names.push_back("M" + std::to_string(1000 + i) + ".HDV");
+      test::orvane::Put(folder, QString::fromStdString(names.back()), test::orvane::TextDive(Metric("New")));
+    }
+    test::orvane::Put(folder, "BSKWGM.CCC", test::orvane::WindowsCatalogue(names));
+    EXPECT_EQ(predecessor::ImportLog(dm, folder, Kind::Windows), LogResult::Failed);
+    ASSERT_EQ(ui.MessageIds(), std::vector<int>{1992});
+    EXPECT_EQ(dm.LogTable.RecordCount(), 9990);
+    // Numbers 9991 to 9999 were written and stay taken; nothing else.
+    const QStringList written = VelmFiles();
+    EXPECT_EQ(written.size(), files ? 9999 : 9);
+    EXPECT_EQ(written.filter(QStringLiteral("-")), QStringList());
+    if (!files) {
+      EXPECT_FALSE(QFileInfo::exists(dm.ProfilePath(1)));  // held by the journal
+    }
+    EXPECT_EQ(dm.TmpLogTable.RecordCount(), 9);
   }
-  Put("BSKWGM.CCC", test::orvane::WindowsCatalogue(names));
-  EXPECT_EQ(predecessor::ImportLog(dm, From(), Kind::Windows), LogResult::Failed);
-  ASSERT_EQ(ui.MessageIds(), std::vector<int>{1992});
-  EXPECT_EQ(dm.LogTable.RecordCount(), 9990);
-  // Numbers 9991 to 9999 were written and stay taken; nothing else.
-  const QStringList files = VelmFiles();
-  EXPECT_EQ(files.size(), 9999);
-  EXPECT_EQ(files.filter(QStringLiteral("-")), QStringList());
-  EXPECT_EQ(dm.TmpLogTable.RecordCount(), 9);
 }
 
 }  // namespace
