@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "album/ThumbnailQueue.h"
 #include "album/Thumbnails.h"
 #include "profile_library/velm.h"
 #include "resources/Pictures.h"
@@ -18,6 +19,7 @@ constexpr QRect kImageRect(6, 6, 117, 88);
 struct ClipContent {
   QString path;
   QString capture;
+  QString pending;
   int kind = 0;
   QPixmap picture;
   QRect geometry;
@@ -30,6 +32,7 @@ struct ClipContent {
 ClipContent Take(const CAlbumClip& c) {
   return {c.Path,
           c.Capture,
+          c.Pending,
           c.Kind,
           c.Image->pixmap(),
           c.Image->geometry(),
@@ -42,6 +45,7 @@ ClipContent Take(const CAlbumClip& c) {
 void Put(CAlbumClip& c, const ClipContent& content) {
   c.Path = content.path;
   c.Capture = content.capture;
+  c.Pending = content.pending;
   c.Kind = content.kind;
   c.Image->setPixmap(content.picture);
   c.Image->setGeometry(content.geometry);
@@ -51,22 +55,64 @@ void Put(CAlbumClip& c, const ClipContent& content) {
   c.PaintBox->setToolTip(content.boxHint);
 }
 
-// Loads a thumbnail into the image and fits it; false when the file
-// cannot be read as a picture.
-bool LoadThumbnail(QLabel* image, const QString& path) {
-  const album::Thumbnail t = album::SharedThumbnails().Get(path, kBox);
-  if (!t.Valid()) return false;
-  image->setPixmap(QPixmap::fromImage(t.image));
-  CAlbumIndex::FitThumbnail(image, t.original);
-  return true;
-}
-
 void ShowUnfind(QLabel* image) {
   image->setPixmap(CAlbumIndex::UnfindBitmap());
   image->setScaledContents(true);
 }
 
+void ShowThumbnail(QLabel* image, const album::Thumbnail& t) {
+  image->setPixmap(QPixmap::fromImage(t.image));
+  CAlbumIndex::FitThumbnail(image, t.original);
+}
+
 }  // namespace
+
+CAlbumIndex::CAlbumIndex()
+    : thumbnails_(std::make_unique<album::ThumbnailQueue>([this](const album::ThumbnailQueue::Result& r) {
+        album::SharedThumbnails().Put(r.path, r.box, r.size, r.modified, r.thumb);
+        for (CAlbumClip& c : Clips) {
+          if (c.Pending != r.path || c.Image == nullptr) continue;
+          c.Pending.clear();
+          if (r.thumb.Valid()) {
+            ShowThumbnail(c.Image, r.thumb);
+          } else {
+            ShowUnfind(c.Image);
+          }
+        }
+      })) {}
+
+CAlbumIndex::~CAlbumIndex() = default;
+
+void CAlbumIndex::WaitForThumbnails() { thumbnails_->WaitForDone(); }
+
+bool CAlbumIndex::LoadThumbnail(CAlbumClip& c, const QString& path) {
+  album::ThumbnailCache& cache = album::SharedThumbnails();
+  std::optional<album::Thumbnail> t = cache.Find(path, kBox);
+  if (!t) {
+    // A camera's thumbnail costs next to nothing; anything else is decoded
+    // in the background.
+    const QFileInfo info(path);
+    if ((t = album::QuickThumbnail(path, kBox))) cache.Put(path, kBox, info.size(), info.lastModified(), *t);
+  }
+  if (t) {
+    if (!t->Valid()) return false;
+    ShowThumbnail(c.Image, *t);
+    return true;
+  }
+  const QSize size = album::HeaderSize(path);
+  if (!size.isValid()) {
+    // A format that does not tell its size first is decoded here.
+    const album::Thumbnail decoded = cache.Get(path, kBox);
+    if (!decoded.Valid()) return false;
+    ShowThumbnail(c.Image, decoded);
+    return true;
+  }
+  c.Image->clear();
+  FitThumbnail(c.Image, size);
+  c.Pending = path;
+  thumbnails_->Request(path, kBox);
+  return true;
+}
 
 const QPixmap& CAlbumIndex::UnfindBitmap() {
   static const QPixmap picture = res::LoadPicture("UNFIND_BITMAP", kBox);
@@ -87,6 +133,7 @@ int CAlbumIndex::AttachControls(int position, QWidget* panel, QLabel* image, QLa
 
 void CAlbumIndex::Clear() {
   Count = 0;
+  thumbnails_->Cancel();
   for (CAlbumClip& c : Clips) {
     if (c.Panel == nullptr) continue;
     c.Image->clear();
@@ -95,6 +142,7 @@ void CAlbumIndex::Clear() {
     c.PaintBox->setToolTip(QString());
     c.Path.clear();
     c.Capture.clear();
+    c.Pending.clear();
     c.Kind = album::kEmpty;
     c.Panel->hide();
     c.Panel->setBackgroundRole(QPalette::Button);
@@ -126,12 +174,13 @@ int CAlbumIndex::SetClip(int position, const album::AlbumEntry& entry) {
   CAlbumClip& c = Clips[position];
   c.Kind = entry.kind;
   c.Path = entry.path;
+  c.Pending.clear();
   c.ComLabel->setText(entry.comment);
   c.Button->setText(entry.comment);
   c.PaintBox->setToolTip(entry.path);
   c.Button->setToolTip(entry.path);
   if (c.Kind == album::kPicture) {
-    if (!QFileInfo::exists(entry.path) || !LoadThumbnail(c.Image, entry.path)) {
+    if (!QFileInfo::exists(entry.path) || !LoadThumbnail(c, entry.path)) {
       ShowUnfind(c.Image);
       ++Count;
       return album::kMissingFile;
@@ -139,7 +188,7 @@ int CAlbumIndex::SetClip(int position, const album::AlbumEntry& entry) {
   } else {
     c.Capture = entry.capture;
     const QString capture = album::CapturePath(LogDir, Id, c.Capture);
-    if (c.Capture.isEmpty() || !QFileInfo::exists(capture) || !LoadThumbnail(c.Image, capture)) {
+    if (c.Capture.isEmpty() || !QFileInfo::exists(capture) || !LoadThumbnail(c, capture)) {
       ShowUnfind(c.Image);
       ++Count;
       return album::kMissingCapture;

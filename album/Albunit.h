@@ -9,9 +9,14 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "album/AlbumFiles.h"
+
+namespace album {
+class ThumbnailQueue;
+}
 
 class QLabel;
 class QObject;
@@ -27,10 +32,16 @@ struct CAlbumClip {
   QPushButton* Button = nullptr;  // AlbButton<n>
   QString Path;
   QString Capture;
+  QString Pending;  // the file whose thumbnail is being made for this position
 };
 
 class CAlbumIndex {
  public:
+  CAlbumIndex();
+  ~CAlbumIndex();
+  CAlbumIndex(const CAlbumIndex&) = delete;
+  CAlbumIndex& operator=(const CAlbumIndex&) = delete;
+
   int Count = 0;
   int Mode = 2;  // 1 list of buttons, 2 thumbnails
   int Id = 0;
@@ -48,8 +59,12 @@ class CAlbumIndex {
   // Shows `entry` at `position` and counts it. 0; -52 position outside
   // 0-49 (nothing changes); -11 picture or movie file missing; -70 movie
   // capture missing. A missing file or capture keeps its entry and shows
-  // UNFIND_BITMAP.
+  // UNFIND_BITMAP. A thumbnail that must be decoded is placed at once by
+  // the picture's proportions and filled in when it is ready (UNFIND_BITMAP
+  // if the picture turns out unreadable).
   int SetClip(int position, const album::AlbumEntry& entry);
+  // Blocks until every thumbnail being made is shown.
+  void WaitForThumbnails();
   // Places `image` for a picture of `picture` size inside the 117 x 88 box.
   static void FitThumbnail(QLabel* image, QSize picture);
   // The position whose controls include `sender`; -11 for none.
@@ -73,4 +88,10 @@ class CAlbumIndex {
 
   // The picture shown for a file that cannot be found, 117 x 88.
   static const QPixmap& UnfindBitmap();
+
+ private:
+  // Shows the thumbnail of `path` at position `c`; false when the file
+  // cannot be read as a picture.
+  bool LoadThumbnail(CAlbumClip& c, const QString& path);
+  std::unique_ptr<album::ThumbnailQueue> thumbnails_;
 };

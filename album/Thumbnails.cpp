@@ -79,6 +79,23 @@ QImage ExifThumbnail(const QString& path) {
   return QImage::fromData(tiff + offset, int(bytes), "JPG");
 }
 
+namespace {
+
+// The camera's own thumbnail of a large JPEG, when it shows the same
+// framing as the picture of `full` size fitted into `box`.
+std::optional<QImage> ExifFor(const QString& path, const QByteArray& format, QSize full, QSize box) {
+  const QSize fitted = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  if (format != "jpeg" || fitted.width() * 8 >= full.width()) return std::nullopt;
+  const QImage exif = ExifThumbnail(path);
+  if (exif.isNull() || exif.width() < fitted.width() / 2 ||
+      std::abs(double(exif.height()) / exif.width() - double(full.height()) / full.width()) >= 0.02) {
+    return std::nullopt;
+  }
+  return exif.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
 Thumbnail DecodeThumbnail(const QString& path, QSize box) {
   Thumbnail t;
   QImageReader reader(path);
@@ -86,16 +103,11 @@ Thumbnail DecodeThumbnail(const QString& path, QSize box) {
   const QSize full = reader.size();
   if (full.isValid() && !full.isEmpty()) {
     t.original = full;
-    const QSize fitted = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    // The camera's own thumbnail, when it shows the same framing.
-    if (reader.format() == "jpeg" && fitted.width() * 8 < full.width()) {
-      const QImage exif = ExifThumbnail(path);
-      if (!exif.isNull() && exif.width() >= fitted.width() / 2 &&
-          std::abs(double(exif.height()) / exif.width() - double(full.height()) / full.width()) < 0.02) {
-        t.image = exif.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return t;
-      }
+    if (std::optional<QImage> exif = ExifFor(path, reader.format(), full, box)) {
+      t.image = std::move(*exif);
+      return t;
     }
+    const QSize fitted = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     // A low quality lets the decoder scale with its fast transform.
     reader.setQuality(25);
     if (fitted.width() < full.width()) reader.setScaledSize(fitted);
@@ -110,24 +122,57 @@ Thumbnail DecodeThumbnail(const QString& path, QSize box) {
   return t;
 }
 
-Thumbnail ThumbnailCache::Get(const QString& path, QSize box) {
+std::optional<Thumbnail> QuickThumbnail(const QString& path, QSize box) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  const QSize full = reader.size();
+  if (!full.isValid() || full.isEmpty()) return std::nullopt;
+  std::optional<QImage> exif = ExifFor(path, reader.format(), full, box);
+  if (!exif) return std::nullopt;
+  return Thumbnail{std::move(*exif), full};
+}
+
+QSize HeaderSize(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+std::optional<Thumbnail> ThumbnailCache::Find(const QString& path, QSize box) {
   const QFileInfo info(path);
-  if (!info.isFile()) return {};
-  const qint64 size = info.size();
-  const QDateTime modified = info.lastModified();
+  if (!info.isFile()) return std::nullopt;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->path != path || it->box != box) continue;
-    if (it->size == size && it->modified == modified) {
+    if (it->size == info.size() && it->modified == info.lastModified()) {
       entries_.splice(entries_.begin(), entries_, it);
       return entries_.front().thumb;
     }
-    entries_.erase(it);  // the file changed: decode it again
+    entries_.erase(it);  // the file changed: its thumbnail is made again
     break;
   }
-  Entry e{path, box, size, modified, DecodeThumbnail(path, box)};
-  entries_.push_front(std::move(e));
+  return std::nullopt;
+}
+
+void ThumbnailCache::Put(const QString& path, QSize box, qint64 size, const QDateTime& modified,
+                         const Thumbnail& thumb) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->path == path && it->box == box) {
+      entries_.erase(it);
+      break;
+    }
+  }
+  entries_.push_front(Entry{path, box, size, modified, thumb});
   while (static_cast<int>(entries_.size()) > capacity_) entries_.pop_back();
-  return entries_.front().thumb;
+}
+
+Thumbnail ThumbnailCache::Get(const QString& path, QSize box) {
+  if (std::optional<Thumbnail> cached = Find(path, box)) return *cached;
+  const QFileInfo info(path);
+  if (!info.isFile()) return {};
+  const Thumbnail thumb = DecodeThumbnail(path, box);
+  Put(path, box, info.size(), info.lastModified(), thumb);
+  return thumb;
 }
 
 ThumbnailCache& SharedThumbnails() {

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <list>
+#include <optional>
 
 namespace album {
 
@@ -25,6 +26,12 @@ QImage ExifThumbnail(const QString& path);
 // Exif thumbnail has the picture's proportions is shown from that
 // thumbnail, which spares decoding the picture.
 Thumbnail DecodeThumbnail(const QString& path, QSize box);
+// The thumbnail when it can be had without decoding the picture (from the
+// camera's Exif thumbnail); nullopt when the picture must be decoded.
+std::optional<Thumbnail> QuickThumbnail(const QString& path, QSize box);
+// The picture's size as its header gives it; invalid when the header
+// cannot be read or does not tell.
+QSize HeaderSize(const QString& path);
 
 class ThumbnailCache {
  public:
@@ -32,6 +39,10 @@ class ThumbnailCache {
   // The thumbnail of `path` for `box`, decoded only when the cache has no
   // copy of the file as it is now.
   Thumbnail Get(const QString& path, QSize box);
+  // The cached thumbnail of the file as it is now; nullopt without one.
+  std::optional<Thumbnail> Find(const QString& path, QSize box);
+  // Keeps `thumb`, made from the file as it was at `size` and `modified`.
+  void Put(const QString& path, QSize box, qint64 size, const QDateTime& modified, const Thumbnail& thumb);
   void Clear() { entries_.clear(); }
   int Size() const { return static_cast<int>(entries_.size()); }
 

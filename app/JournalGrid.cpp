@@ -1,6 +1,7 @@
 #include "app/JournalGrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
@@ -48,11 +49,17 @@ JournalGrid::JournalGrid(QWidget* parent) : QTableView(parent) {
 void JournalGrid::SetJournalModel(JournalGridModel* model) {
   model_ = model;
   setModel(model);
-  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &JournalGrid::RememberWidths);
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    resetting_ = true;
+    RememberWidths();
+  });
   connect(model, &QAbstractItemModel::modelReset, this, [this] {
     ApplyWidths();
+    RestoreSelection();
+    resetting_ = false;
     FollowCursor();
   });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &JournalGrid::RememberSelection);
   connect(model, &JournalGridModel::CurrentRowChanged, this, &JournalGrid::FollowCursor);
   ApplyWidths();
   FollowCursor();
@@ -75,6 +82,29 @@ void JournalGrid::ApplyWidths() {
       setColumnWidth(c, std::min(kMaxInitialWidth, std::max(titles.horizontalAdvance(name), values) + 12));
     }
   }
+}
+
+void JournalGrid::RememberSelection() {
+  if (resetting_) return;
+  selectedIds_.clear();
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  if (rows.size() <= 1) return;  // one row follows the cursor anyway
+  selectedIds_.reserve(static_cast<std::size_t>(rows.size()));
+  for (const QModelIndex& row : rows) {
+    if (const int id = model_->RecordId(row.row()); id != 0) selectedIds_.push_back(id);
+  }
+}
+
+void JournalGrid::RestoreSelection() {
+  // A journal closed (search mode, an import) or emptied ends the selection.
+  if (model_->rowCount() == 0) selectedIds_.clear();
+  if (selectedIds_.empty()) return;
+  QItemSelection selection;
+  const int lastColumn = std::max(0, model_->columnCount() - 1);
+  for (const int row : model_->RowsOf(selectedIds_)) {
+    selection.select(model_->index(row, 0), model_->index(row, lastColumn));
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void JournalGrid::FollowCursor() {

@@ -4,9 +4,13 @@
 // selection that stays visible without focus. Its current row is the
 // journal's current record both ways: moving in the grid moves the cursor,
 // a cursor move elsewhere moves the grid. Column widths the user set are
-// kept, by field name, across every reset of the model.
+// kept, by field name, across every reset of the model, and so is a
+// selection of several records (by their numbers) while the journal stays
+// open: the HTML page, printing and the graph read the journal and must
+// not lose what the user picked.
 #include <QHash>
 #include <QTableView>
+#include <vector>
 
 class JournalGridModel;
 
@@ -48,12 +52,16 @@ class JournalGrid : public QTableView {
   void FollowCursor();
   void RememberWidths();
   void ApplyWidths();
+  void RememberSelection();
+  void RestoreSelection();
 
   JournalGridModel* model_ = nullptr;
   QHash<QString, int> widths_;  // by field name
   int selectedColumn_ = 0;
   bool following_ = false;
   bool moving_ = false;  // the grid itself is moving the cursor
+  bool resetting_ = false;
+  std::vector<int> selectedIds_;  // records of a selection of several rows
   int sortColumn_ = -1;
   bool sortDescending_ = false;
 };

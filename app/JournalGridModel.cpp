@@ -1,5 +1,7 @@
 #include "app/JournalGridModel.h"
 
+#include <unordered_set>
+
 #include "app/JournalDisplay.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
@@ -26,11 +28,13 @@ void JournalGridModel::Reset() {
   columns_.clear();
   fieldIds_.clear();
   modeField_ = -1;
+  idField_ = -1;
   if (table_ != nullptr && table_->Active()) {
     const QStringList names = journal_view::FieldNames();
     for (int f = 0; f < table_->FieldCount(); ++f) {
       const qsizetype id = names.indexOf(table_->FieldList()[static_cast<std::size_t>(f)].name);
       if (id == kModeField - kFirstField) modeField_ = f;
+      if (id == 0) idField_ = f;
       if (!table_->Fields(f).Visible()) continue;
       columns_.push_back(f);
       fieldIds_.push_back(id < 0 ? 0 : static_cast<int>(id) + kFirstField);
@@ -46,6 +50,7 @@ void JournalGridModel::Detach() {
   columns_.clear();
   fieldIds_.clear();
   modeField_ = -1;
+  idField_ = -1;
   indicatorRow_ = -1;
   endResetModel();
 }
@@ -59,6 +64,22 @@ void JournalGridModel::Scrolled() {
     if (row >= 0 && row < rows) emit headerDataChanged(Qt::Vertical, row, row);
   }
   emit CurrentRowChanged(indicatorRow_);
+}
+
+int JournalGridModel::RecordId(int row) const {
+  if (idField_ < 0 || row < 0 || row >= rowCount()) return 0;
+  return table_->DisplayText(row, idField_).trimmed().toInt();
+}
+
+std::vector<int> JournalGridModel::RowsOf(const std::vector<int>& ids) const {
+  std::vector<int> rows;
+  if (ids.empty()) return rows;
+  const std::unordered_set<int> wanted(ids.begin(), ids.end());
+  const int count = rowCount();
+  for (int row = 0; row < count; ++row) {
+    if (wanted.count(RecordId(row)) != 0) rows.push_back(row);
+  }
+  return rows;
 }
 
 int JournalGridModel::rowCount(const QModelIndex& parent) const {

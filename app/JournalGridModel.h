@@ -34,6 +34,10 @@ class JournalGridModel : public QAbstractTableModel {
   int CurrentRow() const;
   // Makes the record of `row` the table's current record.
   void MoveTo(int row);
+  // The "ID" of the record of `row`; 0 when there is none.
+  int RecordId(int row) const;
+  // The rows of the records numbered `ids`, in table order.
+  std::vector<int> RowsOf(const std::vector<int>& ids) const;
 
  signals:
   // The table's cursor moved to another record (not sent for a reset).
@@ -48,5 +52,6 @@ class JournalGridModel : public QAbstractTableModel {
   std::vector<int> columns_;  // field positions of the visible fields
   std::vector<int> fieldIds_;  // string numbers of the visible fields, 0 for another field
   int modeField_ = -1;        // position of "Mode", -1 without one
+  int idField_ = -1;          // position of "ID", -1 without one
   int indicatorRow_ = -1;
 };

@@ -63,19 +63,25 @@ void BM_DecodeFullSize(benchmark::State& state) {
   }
 }
 
-// Moving to the record: the strip shows all 50 thumbnails, none cached;
-// the pictures carry a camera's Exif thumbnail, or (NoExif) they do not
-// and each is decoded at thumbnail size.
-void StripFirstVisit(benchmark::State& state, const std::vector<album::AlbumEntry>& entries) {
+// Moving to the record: the strip shows all 50 entries, no thumbnail
+// cached; the pictures carry a camera's Exif thumbnail, or (NoExif) they
+// do not and each is decoded at thumbnail size in the background. Filled:
+// until the last of those thumbnails is in the strip.
+void StripFirstVisit(benchmark::State& state, const std::vector<album::AlbumEntry>& entries, bool filled) {
   TAlbumStrip strip;
   for (auto _ : state) {
     album::SharedThumbnails().Clear();
     strip.AlbumIndex.Show(1, g_dir, entries);
     strip.AlbumIndex.SetDisplayMode(2);
+    if (filled) strip.AlbumIndex.WaitForThumbnails();
+    state.PauseTiming();
+    strip.AlbumIndex.WaitForThumbnails();
+    state.ResumeTiming();
   }
 }
-void BM_StripFirstVisit(benchmark::State& state) { StripFirstVisit(state, g_entries); }
-void BM_StripFirstVisitNoExif(benchmark::State& state) { StripFirstVisit(state, g_plain); }
+void BM_StripFirstVisit(benchmark::State& state) { StripFirstVisit(state, g_entries, false); }
+void BM_StripFirstVisitNoExif(benchmark::State& state) { StripFirstVisit(state, g_plain, false); }
+void BM_StripFirstVisitNoExifFilled(benchmark::State& state) { StripFirstVisit(state, g_plain, true); }
 
 // Reading a 50-entry album file through the profile library, as every
 // record change does before the strip is filled.
@@ -100,6 +106,7 @@ void BM_StripRevisit(benchmark::State& state) {
 BENCHMARK(BM_DecodeFullSize)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StripFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StripFirstVisitNoExif)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StripFirstVisitNoExifFilled)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadAlbum50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripRevisit)->Unit(benchmark::kMillisecond);
 

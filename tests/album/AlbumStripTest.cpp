@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 #include "album/AlbumStrip.h"
+#include "album/Thumbnails.h"
 #include "profile_library/velm.h"
 #include "tests/album/MediaFixtures.h"
 #include "tests/support/TestFolders.h"
@@ -43,6 +45,47 @@ TEST_F(AlbumStripTest, ControlsAreBoundByNumberAndFoundBySender) {
   // Position 4 sits in the second column of the second row.
   EXPECT_EQ(index.Clips[4].Panel->geometry(), QRect(149, 136, 130, 115));
   EXPECT_EQ(index.Clips[4].Button->geometry(), QRect(149, 48, 130, 25));
+}
+
+// Pictures without a camera thumbnail are decoded in the background: the
+// strip is laid out at once from the pictures' sizes and filled in when
+// they are ready; what arrives for a record no longer shown lands nowhere,
+// and a picture that cannot be decoded shows the placeholder.
+TEST_F(AlbumStripTest, ThumbnailsAreFilledInAsTheyAreDecoded) {
+  album::SharedThumbnails().Clear();
+  const QString wide = Picture("wide.jpg", 400, 200);
+  const QString tall = Picture("tall.jpg", 300, 400);
+  const QString broken = InProgram("broken.jpg");
+  {
+    // A JPEG header that tells the picture's size (its frame marker), and
+    // then nothing to decode.
+    QFile full(wide), cut(broken);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    const QByteArray bytes = full.readAll();
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    cut.write(bytes.left(frame + 19));
+  }
+  index.Show(7, ProgramFolder(), {{1, "Wide", wide, ""}, {1, "Tall", tall, ""}, {1, "Broken", broken, ""}});
+  EXPECT_EQ(index.Count, 3);
+  EXPECT_EQ(index.Clips[0].Image->geometry(), QRect(6, 6, 117, 58));
+  EXPECT_EQ(index.Clips[1].Image->geometry(), QRect(31, 6, 66, 88));
+  index.WaitForThumbnails();
+  EXPECT_EQ(index.Clips[0].Image->pixmap().size(), QSize(117, 58));
+  EXPECT_EQ(index.Clips[1].Image->pixmap().size(), QSize(66, 88));
+  EXPECT_EQ(index.Clips[2].Image->pixmap().toImage(), CAlbumIndex::UnfindBitmap().toImage());
+  for (const CAlbumClip& c : index.Clips) EXPECT_TRUE(c.Pending.isEmpty());
+
+  // Another record shown before the first one's thumbnails are in.
+  album::SharedThumbnails().Clear();
+  index.Show(7, ProgramFolder(), {{1, "Wide", wide, ""}, {1, "Tall", tall, ""}});
+  index.Show(8, ProgramFolder(), {{1, "Tall", tall, ""}});
+  index.WaitForThumbnails();
+  EXPECT_EQ(index.Count, 1);
+  EXPECT_EQ(index.Clips[0].Image->pixmap().size(), QSize(66, 88));
+  EXPECT_TRUE(index.Clips[1].Image->pixmap().isNull());
+  EXPECT_TRUE(index.Clips[1].Image->isHidden());
 }
 
 TEST_F(AlbumStripTest, SetClipShowsPicturesAndPlaceholdersAndCountsEveryEntry) {

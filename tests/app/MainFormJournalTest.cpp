@@ -386,6 +386,30 @@ TEST_F(MainFormJournalTest, TheCurrentRowIsShownAtStartAfterASortAndAfterAMoveEl
   EXPECT_EQ(SelectedRows(), std::vector<int>({1, 2}));
 }
 
+// The HTML page, printing and the graph read the selected records through
+// the journal; the rows the user picked stay picked, also after a sort,
+// until the journal is closed.
+TEST_F(MainFormJournalTest, ASelectionOfSeveralRowsSurvivesReadingTheJournal) {
+  Start(6);
+  ClickRow(1);
+  ClickRow(4, Qt::ControlModifier);
+  const int first = Model()->RecordId(1), second = Model()->RecordId(4);
+  dm_->CopySelection(form_->SelectedRecords());
+  EXPECT_EQ(dm_->TmpLogTable.RecordCount(), 2);
+  dm_->TmpLogTable.Close();
+  EXPECT_EQ(SelectedRows(), std::vector<int>({1, 4}));
+
+  ClickTitle("Diver");
+  std::vector<int> ids;
+  for (const int row : SelectedRows()) ids.push_back(Model()->RecordId(row));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, std::vector<int>({std::min(first, second), std::max(first, second)}));
+
+  Table().Close();
+  Table().Open();
+  EXPECT_EQ(SelectedRows(), std::vector<int>({Model()->CurrentRow()}));
+}
+
 TEST_F(MainFormJournalTest, DoubleClickingARowEditsItsRecord) {
   Start(3);
   std::vector<QString> shown;
