@@ -263,6 +263,19 @@ TEST_F(PredecessorPreferencesTest, WindowsConversionRunsArticlesThenListsInThePr
   EXPECT_EQ(dm.DiverList, QStringList{"Bob"});
 }
 
+TEST_F(PredecessorPreferencesTest, FailedUserArticlesStillLetTheListsInButTheConversionFails) {
+  // No content file number left: the articles stop at 1992, the divers
+  // are still taken, and the caller hears of the failure (no "completed").
+  for (int n = 1; n <= 9999; ++n) test::WriteAll(Uconf(QStringLiteral("USER%1.LST").arg(n, 4, 10, QChar('0'))), "");
+  fixtures::WriteWindowsPreferences(source, {.articles = {"Gas"}, .divers = {"Bob"}});
+  RecordingProgress progress;
+  EXPECT_FALSE(predecessor::ImportPreferences(dm, source, Kind::Windows, &progress, "caption"));
+  EXPECT_EQ(ui.MessageIds(), std::vector<int>{1992});
+  EXPECT_EQ(dm.DiverList, QStringList{"Bob"});
+  EXPECT_FALSE(QFile::exists(Uconf("USERDEF.LST")));
+  EXPECT_EQ(progress.calls.last(), "hide 7");
+}
+
 TEST_F(PredecessorPreferencesTest, AFolderWithoutTheMarkerFileIsRefused) {
   // Each predecessor's marker: "USERSET.LST" (any case) for Windows,
   // "ZEPGRPH.COF" for DOS; the lists alone are not enough.
