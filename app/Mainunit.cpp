@@ -143,6 +143,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   attach("PrintSpdBtn", "Print", &TMainForm::PrintSpdBtnClick);
   Button("PrintSpdBtn")->setEnabled(true);
   Item("Print")->setEnabled(true);
+  attach("ExpSpdBtn", "Export", &TMainForm::ExpSpdBtnClick);
+  Button("ExpSpdBtn")->setEnabled(true);
+  Item("Export")->setEnabled(true);
   for (const char* name : {"NewSpdBtn", "NewEdit", "RecvSpdBtn", "DataRecv"}) CreatingCommandBuilt(name);
 
   // Record commands and help.

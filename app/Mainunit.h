@@ -46,6 +46,8 @@ class TMainForm : public QMainWindow {
   void UserClick();
   // Receive dialog, then the journal display follows (app/MainReceive.cpp).
   void RecvSpdBtnClick();
+  // The Export dialog on the grid's selection (app/MainExport.cpp).
+  void ExpSpdBtnClick();
   // UDDF export of the selection or the journal, and UDDF import
   // (app/MainUddf.cpp).
   void UddfExportClick();

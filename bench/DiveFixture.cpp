@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/db/BatchMove.h"
+#include "platform/db/MemoryDataSet.h"
 #include "platform/os/Formats.h"
 #include "store/AxisScale.h"
+#include "store/JournalRecords.h"
+#include "store/JournalTable.h"
 
 namespace fixture {
 namespace {
@@ -137,6 +141,28 @@ void LoadOverlay(const QStringList& paths, int recordMode, int unit, chart::Char
     ++slot;
   }
   store::ApplyAxisPlan(store::PlanAxes(extremes, unit == 0 ? recordMode : unit), chart);
+}
+
+void CreateJournal(const QString& folder, int count, const std::function<JournalRecord(int id)>& record) {
+  db::Table t;
+  t.SetDatabaseName(folder);
+  t.SetTableName("LOG.DB");
+  t.FieldDefs() = journal::FieldDefs();
+  t.IndexDefs() = journal::IndexDefs();
+  t.CreateTable();
+  t.Open();
+  db::MemoryDataSet staged(journal::FieldDefs());
+  const journal::FieldMap fields(staged);
+  for (int id = 1; id <= count; ++id) {
+    staged.AppendRecord();
+    fields.Write(staged, record(id));
+  }
+  db::BatchMove move;
+  move.SetMode(db::BatchMove::Mode::Append);
+  move.SetSource(&staged);
+  move.SetDestination(&t);
+  move.Execute();
+  t.Close();
 }
 
 }  // namespace fixture

@@ -2,6 +2,8 @@
 // Generated dives for the benchmarks and the chart gallery: profile files
 // as the watch link writes them, and the chart set up the way the graph
 // window and the HTML images draw them.
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,10 @@ QByteArray ProfileText(int n, int depthSamples, bool imperial);
 // Journal record `id` of a generated journal: from the watch, metric or
 // imperial by turns, with its texts filled.
 JournalRecord JournalDive(int id);
+
+// Creates the journal "LOG.DB" with its indexes in `folder` (replacing
+// one there) holding the records 1 .. count that `record` makes.
+void CreateJournal(const QString& folder, int count, const std::function<JournalRecord(int id)>& record);
 
 // Writes dives 0 .. count-1 as "VELM%04d.LOG" into `folder`; their paths.
 QStringList WriteProfiles(const QString& folder, int count, int depthSamples, bool imperial);

@@ -11,13 +11,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "bench/DiveFixture.h"
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
 #include "store/JournalCsv.h"
-#include "platform/db/BatchMove.h"
-#include "platform/db/MemoryDataSet.h"
 #include "store/JournalRecords.h"
-#include "store/JournalTable.h"
 
 namespace {
 
@@ -75,25 +73,7 @@ struct Fixture {
 
     journal9999 = dir.filePath("journal9999");
     QDir().mkpath(journal9999);
-    db::Table t;
-    t.SetDatabaseName(journal9999);
-    t.SetTableName("LOG.DB");
-    t.FieldDefs() = journal::FieldDefs();
-    t.IndexDefs() = journal::IndexDefs();
-    t.CreateTable();
-    t.Open();
-    db::MemoryDataSet staged(journal::FieldDefs());
-    const journal::FieldMap fields(staged);
-    for (int id = 1; id <= 9999; ++id) {
-      staged.AppendRecord();
-      fields.Write(staged, Dive(id));
-    }
-    db::BatchMove move;
-    move.SetMode(db::BatchMove::Mode::Append);
-    move.SetSource(&staged);
-    move.SetDestination(&t);
-    move.Execute();
-    t.Close();
+    fixture::CreateJournal(journal9999, 9999, Dive);
   }
 
   // An empty log book, or the 9999-record journal, in place of the current one.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "store/ListFiles.h"
+#include "store/RecordFiles.h"
 #include "store/Velm.h"
 
 namespace {
@@ -38,7 +38,6 @@ constexpr int kHelpEdit = 3010;
 constexpr int kMaxRecords = 9999;
 constexpr int kMemoWidth = 200;
 const QString kCommonContents = QStringLiteral("USERCOMN.LST");
-const QByteArray kDummyProfile = "this is dummy log File.";
 
 QString Blank() {
   return os::UserDefaultLocaleId() == os::kJapaneseLocaleId ? QString() : QStringLiteral(" ");
@@ -485,11 +484,8 @@ bool TDiaryEditForm::SaveRecord() {
   if (WatchFlag == 2) {
     // The placeholder keeps the number taken; without it the number would
     // be handed out again, so a failure must not pass unnoticed.
-    QFile dummy(dm.ProfilePath(r.ID));
-    if (!dummy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        dummy.write(kDummyProfile) != kDummyProfile.size() || !dummy.flush()) {
+    if (!record_files::WritePlaceholderProfile(dm.ProfilePath(r.ID)))
       dm.ShowMessageId(kFileCreationFailed, Caption(), os::MsgIcon::Warning);
-    }
   }
   dm.WriteCsvFile();
   return true;

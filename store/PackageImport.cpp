@@ -114,12 +114,15 @@ int TVelmDataModule::ImportPackage(const QString& folder) {
   db::MemoryDataSet staged(journal::FieldDefs());
   const csv::Columns columns(staged);
   std::vector<int> oldIds;
+  std::vector<bool> withSamples;  // the record's profile holds the watch's samples
+  db::Field watchData = staged.FieldByName(res::LoadStr(journal::kWatchDataField));
   csv::ReadFile(csvFile, [&](const char* record) {
     const std::optional<int> id = csv::RecordId(record);
     if (!id) return;  // a record without a number cannot be placed
     staged.AppendRecord();
     columns.Decode(record, staged);
     oldIds.push_back(*id);
+    withSamples.push_back(watchData.AsInteger() == 1);
   });
   if (LogTable.RecordCount() + staged.RecordCount() > kMaxRecords) {
     message(kMaxRecord, os::MsgIcon::Warning);
@@ -139,12 +142,17 @@ int TVelmDataModule::ImportPackage(const QString& folder) {
     message(textId, os::MsgIcon::Warning, arg);
     return -15;
   };
-  for (const int o : oldIds) {
+  for (std::size_t r = 0; r < oldIds.size(); ++r) {
+    const int o = oldIds[r];
     const QString profile = record_files::ProfileName(o);
-    if (!QFileInfo(package.filePath(profile)).isFile())
-      return refuse(kNoProfile, QDir::toNativeSeparators(package.filePath(profile)));
-    if (!record_files::CopyFile(package.filePath(profile), stage.filePath(profile)))
+    if (!QFileInfo(package.filePath(profile)).isFile()) {
+      // A record entered by hand has no samples to lose: it gets the
+      // placeholder that keeps its new number taken.
+      if (withSamples[r]) return refuse(kNoProfile, QDir::toNativeSeparators(package.filePath(profile)));
+      if (!record_files::WritePlaceholderProfile(stage.filePath(profile))) return refuse(kNoSpace);
+    } else if (!record_files::CopyFile(package.filePath(profile), stage.filePath(profile))) {
       return refuse(kNoSpace);
+    }
     const QString album = record_files::AlbumName(o);
     if (!QFileInfo(package.filePath(album)).isFile()) continue;  // no album: no captures either
     const QString captures = record_files::CaptureFolderName(o);

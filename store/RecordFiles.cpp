@@ -30,11 +30,24 @@ void RemoveAll(const QString& folder, int id) {
   RemoveTree(dir.filePath(CaptureFolderName(id)));
 }
 
-bool CopyFile(const QString& from, const QString& to) {
+bool CopyFile(const QString& from, const QString& to, QString* reason) {
   std::error_code error;
-  return std::filesystem::copy_file(FsPath(from), FsPath(to),
-                                    std::filesystem::copy_options::overwrite_existing, error) &&
-         !error;
+  const bool copied = std::filesystem::copy_file(FsPath(from), FsPath(to),
+                                                 std::filesystem::copy_options::overwrite_existing, error) &&
+                      !error;
+  if (!copied && reason != nullptr) *reason = QString::fromLocal8Bit(error.message().c_str());
+  return copied;
+}
+
+bool WritePlaceholderProfile(const QString& path, QString* reason) {
+  QFile file(path);
+  const qint64 size = static_cast<qint64>(sizeof kPlaceholderProfile) - 1;
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(kPlaceholderProfile, size) == size &&
+      file.flush()) {
+    return true;
+  }
+  if (reason != nullptr) *reason = file.errorString();
+  return false;
 }
 
 bool CopyFolderFiles(const QString& from, const QString& to) {

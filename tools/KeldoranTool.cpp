@@ -35,6 +35,7 @@ const std::vector<Verb>& Verbs() {
       tool::PortVerb(),
       tool::UddfVerb(),
       tool::ImportUddfVerb(),
+      tool::ExportVerb(),
       tool::ImportPredecessorVerb(),
   };
   return verbs;

@@ -19,6 +19,7 @@ Verb AlbumRemoveVerb();
 Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();
+Verb ExportVerb();
 Verb ImportPredecessorVerb();
 
 }  // namespace tool

@@ -223,6 +223,21 @@ TEST_F(RecordOperationsTest, RefusalsLeaveTheLogBookExactlyAsItWas) {
   EXPECT_EQ(ui.Messages()[0].icon, os::MsgIcon::Warning);
 }
 
+// A record entered by hand has no samples: without its placeholder profile
+// it is still imported, and gets a placeholder that keeps its number taken.
+TEST_F(RecordOperationsTest, AHandMadeRecordWithoutProfileIsImportedWithAPlaceholder) {
+  const QString package = MakePackage("handmade", {5, 6});
+  JournalRecord handMade = Dive(6, "Pkg");
+  handMade.WatchData = 2;
+  test::WriteAll(package + "/logtable.csv", csv::EncodeRecord(Dive(5, "Pkg")) + csv::EncodeRecord(handMade));
+  QFile::remove(package + "/VELM0006.LOG");
+  ASSERT_EQ(dm.ImportPackage(package), 0);
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(JournalIds(), std::vector<int>({1, 2}));
+  EXPECT_EQ(test::ReadAll(InBook("VELM0001.LOG")), Profile(5));
+  EXPECT_EQ(test::ReadAll(InBook("VELM0002.LOG")), "this is dummy log File.");
+}
+
 TEST_F(RecordOperationsTest, AFailedMoveTakesBackWhatWasMovedAndTheNextImportGoesOn) {
   // An orphan capture folder where the second record's captures must go.
   QDir(book).mkdir("VELM0002.VID");

@@ -37,7 +37,9 @@ QString ScriptedUi::OpenFileName(QWidget*, const QString&, const QString&, const
   return Next(fileNames_);
 }
 
-QString ScriptedUi::SaveFileName(QWidget*, const QString&, const QString&, const QString&) {
+QString ScriptedUi::SaveFileName(QWidget*, const QString&, const QString& path, const QString& filter) {
+  lastFilter_ = filter;
+  lastPath_ = path;
   return Next(fileNames_);
 }
 

@@ -46,6 +46,8 @@ class ScriptedUi final : public os::UiServices {
   int ShellOpenFile(const QString& path) override;
   // The filter the last file dialog was given.
   const QString& LastFilter() const { return lastFilter_; }
+  // The path the last save dialog started with.
+  const QString& LastPath() const { return lastPath_; }
   void ShowHelp(const QString& helpFile, int context) override;
   int ShowModal(QDialog& dialog) override;
 
@@ -56,6 +58,7 @@ class ScriptedUi final : public os::UiServices {
   std::deque<QStringList> fileLists_;
   std::deque<int> shellResults_;
   QString lastFilter_;
+  QString lastPath_;
   std::function<int(QDialog&)> modal_;
   std::vector<os::MessageRequest> messages_;
   std::vector<QString> opened_;
