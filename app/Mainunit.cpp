@@ -159,6 +159,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   connect(LogGrid, &JournalGrid::DeleteKeyPressed, this, &TMainForm::DelClick);
   connect(Item("Import"), &QAction::triggered, this, &TMainForm::ImportClick);
   CreatingCommandBuilt("Import");
+  CreatingCommandBuilt("Ver1");
+  CreatingCommandBuilt("Dos");
 
   QAction* serch = Item("Serch");
   serch->setCheckable(true);
@@ -235,8 +237,8 @@ void TMainForm::CreateMenus() {
   Item("UddfExport")->setEnabled(true);
   Item("UddfImport")->setEnabled(true);
   separator(option, "N3");
-  AddItem(option, "Ver1", 27);
-  AddItem(option, "Dos", 28);
+  connect(AddItem(option, "Ver1", 27), &QAction::triggered, this, &TMainForm::Ver1Click);
+  connect(AddItem(option, "Dos", 28), &QAction::triggered, this, &TMainForm::DosClick);
 
   QMenu* help = addMenu("Help", 29);
   AddItem(help, "Cont", 30);

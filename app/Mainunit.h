@@ -52,6 +52,10 @@ class TMainForm : public QMainWindow {
   // (app/MainUddf.cpp).
   void UddfExportClick();
   void UddfImportClick();
+  // Data exchange from the predecessor programs, Orvane for Windows and for
+  // DOS: their log data or their user preferences (app/MainPredecessor.cpp).
+  void Ver1Click();
+  void DosClick();
   void NewSpdBtnClick();
   void EditSpdBtnClick();
   // Shows or hides the detail panel; `fromMenu` when the menu item sent it.

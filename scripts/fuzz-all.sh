@@ -13,6 +13,7 @@ out="$root/build-fuzz"
 seconds=${1:-60}
 targets="fuzz_table_reader fuzz_watch_decode fuzz_journal_csv fuzz_dive_profile fuzz_article_lists fuzz_profile_store"
 targets="$targets fuzz_predecessor_windows_catalogue fuzz_predecessor_binary_dive fuzz_predecessor_text_dive fuzz_predecessor_dos_catalogue"
+targets="$targets fuzz_predecessor_prefs"
 flags="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
@@ -39,6 +40,8 @@ seed fuzz_dive_profile metric 'M,2026,12,13,1,10,0,10,45,0,30,234,123,180,0,0,0\
 seed fuzz_dive_profile imperial 'F,2026,12,13,2,14,0,14,40,1,0,77,40,64,0,0,0\r\n\r\n 10\r\n 40\r\n\r\n64\r\n'
 seed fuzz_article_lists divers 'Ann\n\nA name that is longer than twenty\nBob, Jr.\n'
 seed fuzz_article_lists userdef '[Common],USERCOMN.LST\nCamera,USER0001.LST\nNo comma\n'
+seed fuzz_predecessor_prefs records 'Suit        \000Computer    \000            \000Gas         \000Extra       \000'
+seed fuzz_predecessor_prefs zepgrph 'COM1\r\n4800\r\n2\r\nAnn                 \r\n\r\n  Bob\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nBlue Hole\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n'
 seed fuzz_profile_store ini '; settings\r\n[Config]\r\nTop Dir=/data\r\nLog Dir = "/data/LOG"\r\nSerial Port=3\r\n\r\n[Placement]\r\nMain=2C000000000000000100000000000000\r\n[Weather]\r\nCount=2\r\n1=Sunny\r\n'
 
 status=0

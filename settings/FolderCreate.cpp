@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/os/FindFile.h"
+
 namespace folders {
 
 CreateOutcome CreateFolderPath(const QString& typed) {
@@ -35,7 +37,8 @@ int MarkerCaption(int purpose) {
 
 bool HoldsMarker(const QString& folder, int purpose) {
   const QString marker = MarkerFile(purpose);
-  return marker.isEmpty() || QFileInfo(QDir(folder).filePath(marker)).isFile();
+  // Folders copied from Windows or DOS may hold "userset.lst".
+  return marker.isEmpty() || !os::FindFileNoCase(folder, marker).isEmpty();
 }
 
 int HelpContext(int purpose, bool createEnabled) {

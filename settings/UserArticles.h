@@ -84,6 +84,8 @@ class ArticleSession {
   std::optional<QString> NewContentFile();
   // The contents of an article, its work copy preferred.
   QStringList ReadContents(const QString& fileName);
+  // The same, nothing after message 2010.
+  std::optional<QStringList> TryReadContents(const QString& fileName);
   // Writes the shown contents to the current article's work copy. False
   // after message 1991 or 2000; the previous work copy then stays.
   bool SaveCurrent();
@@ -120,8 +122,6 @@ class ArticleSession {
 
  private:
   void Tell(int textId) const;
-  // Nothing after message 2010.
-  std::optional<QStringList> TryReadContents(const QString& fileName);
   // Writes `lines` completely to `path` or leaves the file as it was.
   // `createId` is shown when the file cannot be created, 2000 when a line
   // or the end cannot be written.

@@ -36,6 +36,7 @@ const std::vector<Verb>& Verbs() {
       tool::UddfVerb(),
       tool::ImportUddfVerb(),
       tool::ExportVerb(),
+      tool::ImportPredecessorVerb(),
   };
   return verbs;
 }

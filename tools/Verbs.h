@@ -20,5 +20,6 @@ Verb PortVerb();
 Verb UddfVerb();
 Verb ImportUddfVerb();
 Verb ExportVerb();
+Verb ImportPredecessorVerb();
 
 }  // namespace tool
