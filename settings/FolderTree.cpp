@@ -13,6 +13,10 @@
 
 #include "resources/Strings.h"
 
+namespace {
+constexpr qint64 kSettleMs = 3000;
+}  // namespace
+
 FolderTree::FolderTree(QWidget* parent) : QObject(parent), dialog_(parent) {
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -28,6 +32,15 @@ FolderTree::FolderTree(QWidget* parent) : QObject(parent), dialog_(parent) {
   // to the current folder are read, the tree opens them and shows it.
   connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
     if (directory_ == path || directory_.startsWith(path.endsWith(u'/') ? path : path + u'/')) ShowDirectory();
+  });
+  // It also sorts what it read a moment later, which moves the rows: for a
+  // short while after a folder is set, and until the user picks another,
+  // the tree keeps the current one in view.
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (settling_ && settled_.isValid() && settled_.elapsed() > kSettleMs) settling_ = false;
+    if (settling_ && tree_->currentIndex().isValid()) {
+      tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
   });
 
   roots_ = new QComboBox(parent);
@@ -60,6 +73,8 @@ void FolderTree::FillRoots() {
 
 void FolderTree::SetDirectory(const QString& folder) {
   directory_ = QDir::cleanPath(QDir(folder).absolutePath());
+  settling_ = true;
+  settled_.start();
   ShowDirectory();
 }
 
@@ -87,6 +102,7 @@ void FolderTree::ShowDirectory() {
 }
 
 void FolderTree::TreeClicked() {
+  settling_ = false;
   const QModelIndex index = tree_->currentIndex();
   if (!index.isValid()) return;
   directory_ = QDir::cleanPath(model_->filePath(index));

@@ -3,6 +3,7 @@
 // the folder dialogs (the folder chooser, the predecessor import's folder
 // dialog) share. Choosing a root shows it in the tree; the box follows the
 // folder the tree shows. The current folder is the tree's selected one.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -47,4 +48,6 @@ class FolderTree : public QObject {
   QTreeView* tree_ = nullptr;
   QComboBox* roots_ = nullptr;
   QString directory_;
+  bool settling_ = false;  // the folder set is still being read and shown
+  QElapsedTimer settled_;
 };

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTreeView>
 
 #include "settings/Direditunit.h"
 #include "settings/Dirselectunit.h"
@@ -148,3 +151,29 @@ TEST_F(FolderChooserTest, PurposeSetsTheNewFolderButtonAndTheHelpContext) {
 }
 
 }  // namespace
+
+// The tree reads folders in the background and sorts them a moment later;
+// the folder the dialog starts in must still be the one in view, however
+// many folders lie before it.
+TEST_F(FolderChooserTest, TheStartFolderIsInViewOnceTheTreeHasReadItsWay) {
+  const QString base = InProgram("many");
+  for (int i = 0; i < 300; ++i) QDir().mkpath(QStringLiteral("%1/d%2").arg(base).arg(i, 3, 10, QChar(u'0')));
+  const QString start = base + QStringLiteral("/d250");
+  QDir().mkpath(start + QStringLiteral("/inner"));
+  TDirSelectForm form;
+  form.SetDirectory(start);
+  form.resize(420, 320);
+  form.show();
+  QTreeView* tree = form.findChild<QTreeView*>(QStringLiteral("DirectoryListBox"));
+  ASSERT_NE(tree, nullptr);
+  const auto inView = [tree] {
+    const QModelIndex current = tree->currentIndex();
+    return current.isValid() && tree->viewport()->rect().contains(tree->visualRect(current));
+  };
+  QElapsedTimer waited;
+  waited.start();
+  // Long enough for the reads and the sort that follows them.
+  while (waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(inView());
+  EXPECT_EQ(form.Directory(), QDir::cleanPath(start));
+}
