@@ -2,6 +2,7 @@
 // becomes a journal record with its profile file. Records are staged in
 // the temporary journal and join the journal at the end; profile files go
 // straight into the log-book folder.
+#include <QFile>
 #include <QSaveFile>
 #include <cstdio>
 #include <unordered_set>
@@ -189,12 +190,31 @@ class Importer {
   std::unordered_set<int> taken_;
 };
 
+// The IDs of the records of `table` (open), the cursor left where it is.
+std::unordered_set<int> IdsOf(db::Table& table) {
+  std::unordered_set<int> ids;
+  const int idField = table.FieldIndex(res::LoadStr(journal::kIdField));
+  for (int row = 0; row < table.RecordCount(); ++row) ids.insert(table.DisplayText(row, idField).toInt());
+  return ids;
+}
+
+// The staging table, empty. Records an earlier attempt staged before it
+// failed go with their profile files: this attempt reads their dives
+// again, and appending both would put those dives in the journal twice.
 void PrepareStaging(TVelmDataModule& dm) {
-  if (dm.TmpLogTable.Active()) return;
-  dm.PrepareTmpLogTable();
-  dm.TmpLogTable.Close();
-  dm.TmpLogTable.EmptyTable();
-  dm.TmpLogTable.Open();
+  db::Table& staged = dm.TmpLogTable;
+  if (staged.Active() && staged.RecordCount() == 0) return;  // as the command left it
+  if (staged.Active()) {
+    const std::unordered_set<int> journal =
+        dm.LogTable.Active() ? IdsOf(dm.LogTable) : std::unordered_set<int>{};
+    for (const int id : IdsOf(staged)) {
+      if (id > 0 && journal.count(id) == 0) QFile::remove(dm.ProfilePath(id));
+    }
+  }
+  if (!staged.Active()) dm.PrepareTmpLogTable();
+  staged.Close();
+  staged.EmptyTable();
+  staged.Open();
 }
 
 LogResult ImportWindows(TVelmDataModule& dm, FolderFiles& files, const QString& catalogue, QWidget* owner) {

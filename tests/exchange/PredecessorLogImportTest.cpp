@@ -258,6 +258,17 @@ TEST_F(PredecessorImportTest, TooLittleSpaceForABinaryDiveEndsTheImport) {
   EXPECT_TRUE(Journal().empty());
   EXPECT_EQ(dm.TmpLogTable.RecordCount(), 1);
   EXPECT_EQ(VelmFiles(), QStringList{"VELM0001.LOG"});
+
+  // OK again once there is room: every dive arrives once; what the failed
+  // attempt staged is read anew, not added a second time.
+  os::SetFreeSpaceSource({});
+  EXPECT_EQ(predecessor::ImportLog(dm, From(), Kind::Windows), LogResult::Done);
+  QStringList divers;
+  for (const JournalRecord& r : Journal()) divers << r.Diver;
+  divers.sort();
+  EXPECT_EQ(divers, QStringList({"Ann", "Ben", "Cy"}));
+  EXPECT_EQ(VelmFiles().size(), 3);
+  ExpectConsistent();
 }
 
 TEST_F(PredecessorImportTest, AProfileFileThatCannotBeWrittenEndsTheImport) {
