@@ -43,7 +43,7 @@ TEST(PredecessorRecordList, RecordsLoseTheirPaddingAndKeepTheirPlaces) {
       {"so does a line end", QByteArray("Ann\nBob     \0", 13), 13, 0, {"Ann"}},
       {"short last record ignored", fixtures::RecordList({"Ann"}, 21) + "Bob", 21, 0, {"Ann"}},
       {"at most four slots", fixtures::RecordList({"A", "B", "C", "D", "E"}, 13), 13, 4, {"A", "B", "C", "D"}},
-      {"Windows-1252 text", QByteArray("Se\xF1or Mu\xF1oz       ", 20) + '\0', 21, 0, {"Se\u00F1or Mu\u00F1oz"}},
+      {"Windows-1252 text", QByteArray("Se\xF1or Mu\xF1oz         ", 20) + '\0', 21, 0, {"Se\u00F1or Mu\u00F1oz"}},
       {"empty file", QByteArray(), 21, 0, {}},
   };
   for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST(PredecessorZepgrph, ListsStartAtLineThreeOnlyInVersionedFilesOfTwentyFourLi
       {"LF line ends, blanks trimmed, empty lines skipped",
        "a\nb\n3\n  Ann  \n\n Bob\n" + QByteArray("x\n").repeated(7) + "  Reef \n" + QByteArray("\n").repeated(12),
        {"Ann", "Bob", "x", "x", "x", "x", "x", "x", "x"}, {"Reef"}},
-      {"a lone CR or zero byte ends a line", QByteArray("a\nb\nAnn\rjunk\nBob\0junk\n", 24), {"Ann", "Bob"}, {}},
+      {"a lone CR or zero byte ends a line", QByteArray("a\nb\nAnn\rjunk\nBob\0junk\n", 22), {"Ann", "Bob"}, {}},
       {"empty file", QByteArray(), {}, {}},
   };
   for (const Case& c : cases) {
