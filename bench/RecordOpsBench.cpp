@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -79,8 +80,16 @@ struct Fixture {
   // An empty log book, or the 9999-record journal, in place of the current one.
   void FreshLogBook(bool full) {
     dm->LogTable.Close();
-    QDir(dm->LogBookFolder).removeRecursively();
-    QDir().mkpath(dm->LogBookFolder);
+    // Everything but the lock file the data module holds.
+    QDir book(dm->LogBookFolder);
+    for (const QFileInfo& entry : book.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      if (entry.fileName() == QLatin1String("KELDORAN.LCK")) continue;
+      if (entry.isDir()) {
+        QDir(entry.filePath()).removeRecursively();
+      } else {
+        QFile::remove(entry.filePath());
+      }
+    }
     if (full) {
       for (const QString& f : QDir(journal9999).entryList(QDir::Files))
         QFile::copy(QDir(journal9999).filePath(f), QDir(dm->LogBookFolder).filePath(f));
