@@ -77,8 +77,8 @@ int RunKeldoran(QApplication& app, const StartOptions& options) {
     // Record operations report their progress in the same window.
     {
       auto token = std::make_shared<int>(-1);
-      dataModule.Progress.show = [&dipeForm, token](int captionId, int lineId, int bar) {
-        *token = dipeForm.ShowProgress(res::LoadStr(captionId), res::LoadStr(lineId), QString(), bar, QString());
+      dataModule.Progress.show = [&dipeForm, token](const QString& caption, int lineId, int bar) {
+        *token = dipeForm.ShowProgress(caption, res::LoadStr(lineId), QString(), bar, QString());
       };
       dataModule.Progress.update = [&dipeForm, token](int lineId, int bar) {
         dipeForm.UpdateProgress(QString(), res::LoadStr(lineId), QString(), bar, QString(), *token);

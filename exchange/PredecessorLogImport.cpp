@@ -219,7 +219,7 @@ void PrepareStaging(TVelmDataModule& dm) {
 
 LogResult ImportWindows(TVelmDataModule& dm, FolderFiles& files, const QString& catalogue, QWidget* owner) {
   Importer importer(dm, Kind::Windows, owner);
-  if (dm.Progress.show) dm.Progress.show(CaptionId(Kind::Windows), kImportingJournal, 0);
+  if (dm.Progress.show) dm.Progress.show(LogCaption(Kind::Windows), kImportingJournal, 0);
   const std::optional<QByteArray> bytes = ReadFileStart(catalogue, kWindowsCatalogueLimit);
   if (!bytes) return importer.ReadFailed();
   const WindowsCatalogue list = ReadWindowsCatalogue(*bytes);
@@ -247,7 +247,7 @@ LogResult ImportWindows(TVelmDataModule& dm, FolderFiles& files, const QString& 
 LogResult ImportDos(TVelmDataModule& dm, FolderFiles& files, const QString& catalogue, QWidget* owner) {
   Importer importer(dm, Kind::Dos, owner);
   const std::optional<QByteArray> bytes = ReadFileStart(catalogue, kDosCatalogueLimit);
-  if (dm.Progress.show) dm.Progress.show(CaptionId(Kind::Dos), kImportingJournal, 0);
+  if (dm.Progress.show) dm.Progress.show(LogCaption(Kind::Dos), kImportingJournal, 0);
   if (!bytes) return importer.ReadFailed();
   const DosCatalogue list = ReadDosCatalogue(*bytes);
   if (static_cast<qint64>(importer.JournalCount()) + list.count > kMaxRecords) {

@@ -156,11 +156,11 @@ class TVelmDataModule : public QObject {
   // then writes the mirror (RecordDelete.cpp). Returns the records deleted.
   int DeleteSelectedRecords(const std::vector<db::Bookmark>& selected);
 
-  // What long record operations tell the progress window: show (caption and
+  // What long record operations tell the progress window: show (caption,
   // first line by string number, bar 0-100), update, hide. Unset parts show
   // nothing.
   struct ProgressHooks {
-    std::function<void(int captionId, int lineId, int bar)> show;
+    std::function<void(const QString& caption, int lineId, int bar)> show;
     std::function<void(int lineId, int bar)> update;
     std::function<void()> hide;
   };

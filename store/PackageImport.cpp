@@ -102,7 +102,7 @@ int TVelmDataModule::ImportPackage(const QString& folder) {
     os::Ui().MessageBox(request);
   };
 
-  if (Progress.show) Progress.show(kImportCaption, kPreparing, 0);
+  if (Progress.show) Progress.show(res::LoadStr(kImportCaption), kPreparing, 0);
   const QString csvFile = package.filePath(QStringLiteral("logtable.csv"));
   if (!QFileInfo(csvFile).isFile()) {
     message(kNoImportData, os::MsgIcon::Information);

@@ -53,7 +53,7 @@ class PredecessorImportTest : public test::TestFolders {
   void SetUp() override {
     TestFolders::SetUp();
     ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    dm.Progress.show = [this](int caption, int line, int bar) {
+    dm.Progress.show = [this](const QString& caption, int line, int bar) {
       progress.push_back(QStringLiteral("show %1 %2 %3").arg(caption).arg(line).arg(bar));
     };
     dm.Progress.update = [this](int line, int bar) {
@@ -116,7 +116,7 @@ TEST_F(PredecessorImportTest, AWindowsFolderBecomesRecordsWithProfilesAndTheMirr
   ASSERT_EQ(ui.MessageIds(), std::vector<int>{1525});
   EXPECT_EQ(ui.Messages()[0].caption, res::LoadStr(180) + "(" + res::LoadStr(211) + ")");
   EXPECT_EQ(ui.Messages()[0].icon, os::MsgIcon::Information);
-  EXPECT_EQ(progress, (QStringList{"show 180 1521 0", "update 0 50", "update 0 100", "hide"}));
+  EXPECT_EQ(progress, (QStringList{"show " + predecessor::LogCaption(Kind::Windows) + " 1521 0", "update 0 50", "update 0 100", "hide"}));
 
   const std::vector<JournalRecord> records = Journal();
   ASSERT_EQ(records.size(), 4u);
@@ -210,7 +210,7 @@ TEST_F(PredecessorImportTest, ADosFolderWithItsProgress) {
   Put("M0004.HDV", test::orvane::TextDive(zero));
 
   ASSERT_EQ(predecessor::ImportLog(dm, From(), Kind::Dos), LogResult::Done);
-  EXPECT_EQ(progress, (QStringList{"show 181 1521 0", "update 0 0", "update 0 25", "update 0 50", "update 0 75",
+  EXPECT_EQ(progress, (QStringList{"show " + predecessor::LogCaption(Kind::Dos) + " 1521 0", "update 0 0", "update 0 25", "update 0 50", "update 0 75",
                                    "hide"}));
   ASSERT_EQ(ui.MessageIds(), std::vector<int>{1525});
   EXPECT_EQ(ui.Messages()[0].caption, res::LoadStr(181) + "(" + res::LoadStr(211) + ")");
