@@ -1,6 +1,7 @@
 // The log-data conversion of Orvane for Windows: a catalogue of 1000 binary
 // dive files of 1000 samples each (950 depth, 50 water temperature) into an
-// empty log book, each run into a fresh one. The yardstick copies the same
+// empty log book, each run into a fresh one; the same dives as the text
+// dive files of Orvane for DOS. The yardstick copies the same
 // dive files into a fresh folder one by one, the least a conversion that
 // reads every file and writes one file per dive has to do.
 #include <benchmark/benchmark.h>
@@ -44,13 +45,15 @@ struct Setup {
   QuietUi ui;
   std::unique_ptr<TVelmDataModule> dm;
   QString from;
+  QString dosFrom;
   int books = 0;
   Setup() {
     qputenv("KELDORAN_WINDIR", dir.filePath("WINDOWS").toLocal8Bit());
     QDir::setCurrent(dir.path());
     os::SetUi(&ui);
     from = dir.filePath("ORVANE");
-    std::vector<std::string> names;
+    dosFrom = dir.filePath("ORVANEDOS");
+    std::vector<std::string> names, textNames;
     for (int i = 0; i < kDives; ++i) {
       test::orvane::DiveSpec s;
       s.diver = "Diver " + std::to_string(i);
@@ -60,8 +63,11 @@ struct Setup {
       for (int k = 0; k < kWaterSamples; ++k) s.water.push_back(std::to_string(180 + k % 40));
       names.push_back("D" + std::to_string(10000 + i) + ".DAT");
       test::orvane::Put(from, QString::fromStdString(names.back()), test::orvane::BinaryDive(s));
+      textNames.push_back("M" + std::to_string(10000 + i) + ".TXT");
+      test::orvane::Put(dosFrom, QString::fromStdString(textNames.back()), test::orvane::TextDive(s));
     }
     test::orvane::Put(from, "BSKWGM.CCC", test::orvane::WindowsCatalogue(names));
+    test::orvane::Put(dosFrom, "BSKHGM.CCC", test::orvane::DosCatalogue(textNames));
     dm = std::make_unique<TVelmDataModule>();
     if (dm->VelmDataModuleCreate() != 0) std::abort();
   }
@@ -85,20 +91,24 @@ Setup& TheSetup() {
   return setup;
 }
 
-void BM_ImportWindowsLog(benchmark::State& state) {
+void ImportInto(benchmark::State& state, predecessor::Kind kind) {
   Setup& s = TheSetup();
+  const QString& from = kind == predecessor::Kind::Windows ? s.from : s.dosFrom;
   for (auto _ : state) {
     state.PauseTiming();
     s.FreshLogBook();
     state.ResumeTiming();
-    if (predecessor::ImportLog(*s.dm, s.from, predecessor::Kind::Windows) != predecessor::LogResult::Done ||
+    if (predecessor::ImportLog(*s.dm, from, kind) != predecessor::LogResult::Done ||
         s.dm->LogTable.RecordCount() != kDives) {
       state.SkipWithError("the conversion failed");
     }
   }
   state.counters["dives"] = kDives;
 }
+void BM_ImportWindowsLog(benchmark::State& state) { ImportInto(state, predecessor::Kind::Windows); }
+void BM_ImportDosLog(benchmark::State& state) { ImportInto(state, predecessor::Kind::Dos); }
 BENCHMARK(BM_ImportWindowsLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportDosLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CopyDiveFiles(benchmark::State& state) {
   Setup& s = TheSetup();

@@ -33,6 +33,7 @@
 // what lies beyond its first 1023 bytes is passed over, so a long memo
 // does not shift the lines after it. A line ends at a zero byte as well.
 #include <QByteArray>
+#include <cstring>
 #include <algorithm>
 #include <optional>
 
@@ -65,8 +66,10 @@ void ForEachLine(const QByteArray& bytes, F&& line) {
     qsizetype end = bytes.indexOf('\n', at);
     if (end < 0) end = size;
     qsizetype length = std::min<qsizetype>(end - at, kLineBuffer - 1);
-    const qsizetype zero = bytes.indexOf('\0', at);
-    if (zero >= 0 && zero < at + length) length = zero - at;
+    // A zero byte ends the line too; looked for in this line only.
+    if (const void* zero = std::memchr(bytes.constData() + at, 0, static_cast<std::size_t>(length))) {
+      length = static_cast<const char*>(zero) - (bytes.constData() + at);
+    }
     const bool more = line(bytes.mid(at, length).trimmed());
     if (!more) return;
     at = end + 1;
