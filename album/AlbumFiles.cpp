@@ -89,6 +89,8 @@ std::vector<AlbumEntry> ReadAlbum(int id, const QString& albumFile) {
 void WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& albumFile) {
   const QByteArray file = FileArg(albumFile);
   const char* fileArg = FileArgPtr(albumFile, file);
+  // One write of the file for the whole album.
+  begin_album_batch(id, fileArg);
   set_album_prof_int(id, "List", "Count", 10, static_cast<int>(entries.size()), fileArg);
   for (size_t p = 0; p < entries.size(); ++p) {
     const QByteArray path = os::ToAnsi(entries[p].path).left(kPathChars);
@@ -96,6 +98,7 @@ void WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& a
     set_album_prof_idx_data(id, "List", static_cast<int>(p) + 1, path.constData(), fileArg);
     set_album_prof_data(id, path.constData(), &record, fileArg);
   }
+  end_album_batch(id, fileArg);
 }
 
 QRect FitPicture(int picW, int picH, int top, const FitBox& box) {

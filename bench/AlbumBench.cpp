@@ -91,6 +91,13 @@ void BM_ReadAlbum50(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(album::ReadAlbum(1, file).size());
 }
 
+// Saving a 50-entry album, as every reordering in the strip and the
+// editor's OK do: one write of the file.
+void BM_WriteAlbum50(benchmark::State& state) {
+  const QString file = QDir(g_dir).filePath("VELM0002.ALB");
+  for (auto _ : state) album::WriteAlbum(2, g_entries, file);
+}
+
 // Stepping back to a record seen before: thumbnails from the cache.
 void BM_StripRevisit(benchmark::State& state) {
   TAlbumStrip strip;
@@ -108,6 +115,7 @@ BENCHMARK(BM_StripFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StripFirstVisitNoExif)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StripFirstVisitNoExifFilled)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadAlbum50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAlbum50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripRevisit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

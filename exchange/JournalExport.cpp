@@ -57,6 +57,20 @@ class PackageWriter {
     const QByteArray to = os::ToAnsi(target);
     const QString captures = album::CaptureFolder(book_.path(), id);
     const int count = get_album_prof_int(id, "List", "Count", 10, from.constData());
+    // The new album is written once, with the entries copied so far also
+    // when a copy fails on the way.
+    begin_album_batch(id, to.constData());
+    const bool copied = CopyAlbumEntries(id, from, to, target, count, media, captures);
+    if (end_album_batch(id, to.constData()) == 0) {
+      return copied ? Fail(target, QStringLiteral("cannot write the album file")) : false;
+    }
+    return copied;
+  }
+
+  // Entries 1 .. count of the album `from` copied into `media` and written
+  // to the album `to` under their new names.
+  bool CopyAlbumEntries(int id, const QByteArray& from, const QByteArray& to, const QString& target, int count,
+                        const QString& media, const QString& captures) {
     int written = 0;
     for (int i = 1; i <= count; ++i) {
       char path[kPathBuffer] = {};

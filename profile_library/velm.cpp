@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,15 +85,36 @@ constexpr const char* kCounterStore = "LOGCOUNT.INI";
 constexpr const char* kPlacementStore = "PLACES.INI";
 constexpr const char* kGraphStore = "GRAPH.INI";
 
+// Album files with an open batch, as they will be written.
+struct Batch {
+  ProfileFile file;
+  bool changed = false;
+};
+std::map<fs::path, Batch>& Batches() {
+  static std::map<fs::path, Batch> batches;
+  return batches;
+}
+
+Batch* BatchOf(const fs::path& file) {
+  const auto it = Batches().find(file);
+  return it == Batches().end() ? nullptr : &it->second;
+}
+
 std::optional<std::string> Read(const std::optional<fs::path>& file, const char* section,
                                 const std::string& key) {
   if (!file || section == nullptr) return std::nullopt;
+  if (const Batch* batch = BatchOf(*file)) return batch->file.Get(section, key);
   return ProfileFile(*file).Get(section, key);
 }
 
 int Write(const std::optional<fs::path>& file, const char* section, const std::string& key,
           const std::string& value) {
   if (!file || section == nullptr) return 0;
+  if (Batch* batch = BatchOf(*file)) {
+    batch->file.Set(section, key, value);
+    batch->changed = true;
+    return batch->file.Readable() ? 1 : 0;
+  }
   if (file->parent_path() == WindowsFolder()) {
     std::error_code ec;
     fs::create_directories(file->parent_path(), ec);
@@ -382,6 +404,22 @@ int set_album_prof_data(int id, const char* name, const VelmAlbumData* data, con
   const std::string key = Str(name);
   return Write(AlbumPath(id, path), kAlbumDataSection, ToHex(key.data(), key.size()),
                ToHex(data, sizeof *data));
+}
+
+int begin_album_batch(int id, const char* path) {
+  const fs::path file = AlbumPath(id, path);
+  if (BatchOf(file) == nullptr) Batches().emplace(file, Batch{ProfileFile(file)});
+  return 1;
+}
+
+int end_album_batch(int id, const char* path) {
+  const fs::path file = AlbumPath(id, path);
+  const auto it = Batches().find(file);
+  if (it == Batches().end()) return 0;
+  // A batch that wrote nothing leaves the file as it is (or absent).
+  const bool saved = !it->second.changed || it->second.file.Save();
+  Batches().erase(it);
+  return saved ? 1 : 0;
 }
 
 }  // extern "C"

@@ -131,6 +131,14 @@ VELM_API int get_album_prof_data(int id, const char* name, VelmAlbumData* data,
                                  const char* path);
 VELM_API int set_album_prof_data(int id, const char* name, const VelmAlbumData* data,
                                  const char* path);
+/* Album batches. Between begin_album_batch and end_album_batch of one album
+ * file (addressed as above), its writes collect in memory and its reads see
+ * them; end_album_batch writes the file once, completely (a batch that
+ * wrote nothing leaves it untouched), and returns 1, or 0 when that write
+ * failed or no batch was open (the file then stays as it was). Writing an album entry by entry thus costs one write of the file,
+ * not one per value. */
+VELM_API int begin_album_batch(int id, const char* path);
+VELM_API int end_album_batch(int id, const char* path);
 
 #ifdef __cplusplus
 }

@@ -187,6 +187,41 @@ TEST_F(VelmTest, AlbumEntriesWithTheSamePathShareOneRecord) {
   EXPECT_EQ(get_album_prof_data(8, pic, &d, nullptr), VELM_NO_ALBUM_DATA);
 }
 
+// A batch collects an album's writes and puts them in the file in one
+// write; until then the file stays as it was, and reads see the batch.
+TEST_F(VelmTest, AnAlbumBatchWritesTheFileOnceAtItsEnd) {
+  set_album_prof_int(5, "List", "Count", 10, 1, nullptr);
+  const QString file = InProgram("LOG/VELM0005.ALB");
+  QFile before(file);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray old = before.readAll();
+  before.close();
+
+  EXPECT_EQ(begin_album_batch(5, nullptr), 1);
+  const auto picture = Album(1, "Wreck", "");
+  EXPECT_EQ(set_album_prof_int(5, "List", "Count", 10, 2, nullptr), 1);
+  EXPECT_EQ(set_album_prof_idx_data(5, "List", 2, "/photos/wreck.jpg", nullptr), 1);
+  EXPECT_EQ(set_album_prof_data(5, "/photos/wreck.jpg", &picture, nullptr), 1);
+  EXPECT_EQ(get_album_prof_int(5, "List", "Count", 10, nullptr), 2);
+  QFile during(file);
+  ASSERT_TRUE(during.open(QIODevice::ReadOnly));
+  EXPECT_EQ(during.readAll(), old);
+  during.close();
+
+  EXPECT_EQ(end_album_batch(5, nullptr), 1);
+  EXPECT_EQ(end_album_batch(5, nullptr), 0);  // none open any more
+  EXPECT_EQ(get_album_prof_int(5, "List", "Count", 10, nullptr), 2);
+  VelmAlbumData d{};
+  EXPECT_EQ(get_album_prof_data(5, "/photos/wreck.jpg", &d, nullptr), 1);
+  EXPECT_STREQ(d.Comment, "Wreck");
+
+  // A batch whose file cannot be written says so at its end.
+  const QByteArray nowhere = InProgram("no such folder/VELM0006.ALB").toLocal8Bit();
+  EXPECT_EQ(begin_album_batch(6, nowhere.constData()), 1);
+  set_album_prof_int(6, "List", "Count", 10, 1, nowhere.constData());
+  EXPECT_EQ(end_album_batch(6, nowhere.constData()), 0);
+}
+
 TEST_F(VelmTest, AnAlbumFileCopiedToAnotherNumberStaysReadable) {
   const auto movie = Album(2, "Manta", "VIDE0001.JPG");
   set_album_prof_int(3, "List", "Count", 10, 1, nullptr);
