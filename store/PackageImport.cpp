@@ -57,8 +57,10 @@ AlbumRewrite RewriteAlbum(const QString& path, int id, const QString& captureFol
   const QByteArray file = os::ToAnsi(path);
   const QByteArray prefix = os::ToAnsi(captureFolder) + '/';
   const int count = get_album_prof_int(id, "List", "Count", 10, file.constData());
+  // The rewritten album reaches the file in one write.
+  begin_album_batch(id, file.constData());
   int kept = 0;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= count && result.ok; ++i) {
     char buffer[kPathSize] = {};
     get_album_prof_idx_data(id, "List", i, kPathSize, buffer, file.constData());
     const QByteArray name(buffer);
@@ -73,11 +75,11 @@ AlbumRewrite RewriteAlbum(const QString& path, int id, const QString& captureFol
     if (set_album_prof_idx_data(id, "List", kept, renamed.constData(), file.constData()) == 0 ||
         (hasData && set_album_prof_data(id, renamed.constData(), &data, file.constData()) == 0)) {
       result.ok = false;
-      return result;
     }
   }
-  if (kept != count && set_album_prof_int(id, "List", "Count", 10, kept, file.constData()) == 0)
+  if (result.ok && kept != count && set_album_prof_int(id, "List", "Count", 10, kept, file.constData()) == 0)
     result.ok = false;
+  if (end_album_batch(id, file.constData()) == 0) result.ok = false;
   return result;
 }
 
