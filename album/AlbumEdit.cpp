@@ -89,8 +89,7 @@ int Commit(const QString& logDir, int id, const std::vector<AlbumEntry>& entries
     DiscardWorkFolder(logDir, id);
     return rc;
   }
-  WriteAlbum(id, entries, AlbumFilePath(logDir, id));
-  return kOk;
+  return WriteAlbum(id, entries, AlbumFilePath(logDir, id)) ? kOk : kAlbumNotSaved;
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ QString SaveNewCapture(const QImage& frame, const QString& workDir);
 inline constexpr int kAlbumFull = -60;     // 50 entries already (message 1992)
 inline constexpr int kNoEntry = -61;       // no entry with that number
 inline constexpr int kMovieUnreadable = -62;
+inline constexpr int kAlbumNotSaved = -63;  // the captures are in place, the album file could not be written
 
 // Appends `file` to the album of record `id` in `logDir` as the editor's
 // Add does: a movie gets its capture from its first frame. The edit is
 // committed through the work folder; the album file is written only when
 // the commit succeeded. Returns 0, -35 (not a media file), kAlbumFull,
-// kMovieUnreadable, or a commit failure (kCommitRefused, kCaptureInTmp).
+// kMovieUnreadable, or a commit failure (kCommitRefused, kCaptureInTmp,
+// kAlbumNotSaved).
 int AppendToAlbum(const QString& logDir, int id, const QString& file, const QString& comment);
 // Removes entry `number` (from 1) of the album of record `id`; its capture
 // file stays, as in the editor. 0, kNoEntry or a commit failure.

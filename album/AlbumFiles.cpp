@@ -86,7 +86,7 @@ std::vector<AlbumEntry> ReadAlbum(int id, const QString& albumFile) {
   return entries;
 }
 
-void WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& albumFile) {
+bool WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& albumFile) {
   const QByteArray file = FileArg(albumFile);
   const char* fileArg = FileArgPtr(albumFile, file);
   // One write of the file for the whole album.
@@ -98,7 +98,7 @@ void WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& a
     set_album_prof_idx_data(id, "List", static_cast<int>(p) + 1, path.constData(), fileArg);
     set_album_prof_data(id, path.constData(), &record, fileArg);
   }
-  end_album_batch(id, fileArg);
+  return end_album_batch(id, fileArg) == 1;
 }
 
 QRect FitPicture(int picW, int picH, int top, const FitBox& box) {

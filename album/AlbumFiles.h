@@ -67,9 +67,11 @@ QString CapturePath(const QString& logDir, int id, const QString& capture);
 // file of `id` in the current log-book folder; otherwise that file. Entries
 // whose record is missing are skipped; at most 50 entries come back.
 std::vector<AlbumEntry> ReadAlbum(int id, const QString& albumFile = {});
-// Writes the count, then each entry's path and record. Entries that an
-// earlier, longer album left beyond the count stay in the file unread.
-void WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& albumFile = {});
+// Writes the count, then each entry's path and record, in one write of
+// the file. Entries that an earlier, longer album left beyond the count
+// stay in the file unread. False when the file could not be written (it
+// then stays as it was).
+bool WriteAlbum(int id, const std::vector<AlbumEntry>& entries, const QString& albumFile = {});
 
 // The box a loaded picture of picW x picH is shown in: the thumbnail box
 // 117 x 88 at left 6, or the editor's preview 115 x 86 at left 0. The

@@ -25,6 +25,7 @@ constexpr int kNoRecord = 1861;        // "No journal record found"
 constexpr int kCannotDisplay = 1850;   // "Unable to display album record"
 constexpr int kEditNotSaved = 5200;    // the commit failed, the album is unchanged
 constexpr int kCapturesInTmp = 5201;   // ... and the old captures wait in TMPDIR
+constexpr int kSaveFailed = 2000;      // "File save failed"
 }  // namespace
 
 void TMainForm::CreateAlbumStrip(QVBoxLayout* column) {
@@ -63,9 +64,10 @@ void TMainForm::LoadAlbum() {
       id, logDir, id > 0 ? album::ReadAlbum(id, album::AlbumFilePath(logDir, id)) : std::vector<album::AlbumEntry>{});
 }
 
-void TMainForm::SaveAlbum(int id) {
-  if (albumStrip_ == nullptr || id <= 0 || VelmDataModule == nullptr) return;
-  album::WriteAlbum(id, albumStrip_->AlbumIndex.Entries(), album::AlbumFilePath(VelmDataModule->LogBookFolder, id));
+bool TMainForm::SaveAlbum(int id) {
+  if (albumStrip_ == nullptr || id <= 0 || VelmDataModule == nullptr) return true;
+  return album::WriteAlbum(id, albumStrip_->AlbumIndex.Entries(),
+                           album::AlbumFilePath(VelmDataModule->LogBookFolder, id));
 }
 
 void TMainForm::AlbEditSpdBtnClick() { EditAlbum(); }
@@ -101,7 +103,13 @@ void TMainForm::EditAlbum() {
     return;
   }
   index.Show(id, logDir, editor.Album.Entries());
-  SaveAlbum(id);
+  if (!SaveAlbum(id)) {
+    // The strip shows what the album file holds.
+    VelmDataModule->ShowMessageId(kEditNotSaved, kCaption, os::MsgIcon::Warning);
+    LoadAlbum();
+    ApplyStoredAlbumMode();
+    return;
+  }
   LogScrollBox->verticalScrollBar()->setValue(0);
   index.SetDisplayMode(Item("AlbumMenu")->isChecked() ? 2 : 1);
 }
@@ -181,5 +189,9 @@ void TMainForm::AlbPaintBox0DragDrop(QObject* target, QObject* source) {
   const int from = index.IndexOfControl(source);
   if (to < 0 || from < 0 || to == from) return;
   index.MoveClip(from, to);
-  SaveAlbum(CurrentRecordId());
+  if (!SaveAlbum(CurrentRecordId()) && VelmDataModule != nullptr) {
+    // The new order could not be kept: the strip goes back to the stored one.
+    VelmDataModule->ShowMessageId(kSaveFailed, kCaption, os::MsgIcon::Warning);
+    LoadAlbum();
+  }
 }

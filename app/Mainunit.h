@@ -123,8 +123,9 @@ class TMainForm : public QMainWindow {
   TAlbumStrip* AlbumStrip() const { return albumStrip_; }
   // Reads the album of the current record into the strip.
   void LoadAlbum();
-  // Writes the strip's album to the album file of record `id`.
-  void SaveAlbum(int id);
+  // Writes the strip's album to the album file of record `id`; false when
+  // the file could not be written.
+  bool SaveAlbum(int id);
   // Album edit of the current record: space check, editor, commit.
   void EditAlbum();
   void AlbEditSpdBtnClick();

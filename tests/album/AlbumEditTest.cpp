@@ -107,6 +107,11 @@ TEST_F(ScriptedEdit, RefusesOtherKindsFullAlbumsAndUnreadableMovies) {
   test::MakePicture(InProgram("b.jpg"), 10, 10);
   EXPECT_EQ(album::AppendToAlbum(LogDir(), 3, InProgram("b.jpg"), ""), album::kAlbumFull);
   EXPECT_EQ(Album(3).size(), 50u);
+
+  // An album file that cannot be written is a failure, not a success.
+  QDir().mkpath(album::AlbumFilePath(LogDir(), 5));
+  EXPECT_FALSE(album::WriteAlbum(5, {{1, "a", "/p/a.jpg", ""}}, album::AlbumFilePath(LogDir(), 5)));
+  EXPECT_EQ(album::AppendToAlbum(LogDir(), 5, InProgram("b.jpg"), ""), album::kAlbumNotSaved);
 }
 
 TEST_F(ScriptedEdit, RemovesOneEntryAndKeepsItsCapture) {

@@ -145,6 +145,17 @@ TEST_F(MainAlbumTest, DropMovesTheEntryAndSavesTheOrderAtOnce) {
   EXPECT_EQ(order(), "0,5,2,3,1,4,6,7");
   form_->AlbPaintBox0DragDrop(Strip()->PaintBox(3), Strip()->PaintBox(3));
   EXPECT_EQ(order(), "0,5,2,3,1,4,6,7");
+  EXPECT_TRUE(ui_.MessageIds().empty());
+
+  // An order that cannot be written is said, and the strip shows the stored
+  // one (a folder where the new file would be written stops the write).
+  ASSERT_TRUE(QDir().mkpath(album::AlbumFilePath(LogDir(), 1) + ".new"));
+  form_->AlbPaintBox0DragDrop(Strip()->PaintBox(0), Strip()->PaintBox(7));
+  EXPECT_EQ(ui_.MessageIds(), std::vector<int>{2000});
+  EXPECT_EQ(order(), "0,5,2,3,1,4,6,7");
+  QStringList shown;
+  for (const auto& e : form_->AlbumStrip()->AlbumIndex.Entries()) shown << e.comment;
+  EXPECT_EQ(shown.join(',').toStdString(), "0,5,2,3,1,4,6,7");
 }
 
 TEST_F(MainAlbumTest, PressArmsADragButNotAfterOpeningAndNotOnAnEmptyPlace) {
