@@ -1,15 +1,20 @@
 #include "bench/DiveFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include "platform/db/BatchMove.h"
 #include "platform/db/MemoryDataSet.h"
 #include "platform/os/Formats.h"
+#include "profile_library/velm.h"
 #include "store/AxisScale.h"
+#include "store/Dataunit.h"
 #include "store/JournalRecords.h"
 #include "store/JournalTable.h"
 
@@ -163,6 +168,48 @@ void CreateJournal(const QString& folder, int count, const std::function<Journal
   move.SetDestination(&t);
   move.Execute();
   t.Close();
+}
+
+void WriteCameraPicture(const QString& path, QSize size, int hue) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (int y = 0; y < size.height(); y += 20) {
+    for (int x = 0; x < size.width(); x += 20) {
+      painter.fillRect(x, y, 20, 20, QColor::fromHsv((x / 20 * 7 + y / 20 * 13 + hue) % 360, 200, 220));
+    }
+  }
+  painter.end();
+  image.save(path, "JPG");
+}
+
+void AddDiveWithAlbum(TVelmDataModule& dm, const JournalRecord& record, int depthSamples,
+                      const QStringList& pictures) {
+  journal::AppendRecord(dm.LogTable, record);
+  QFile f(dm.ProfilePath(record.ID));
+  f.open(QIODevice::WriteOnly);
+  f.write(ProfileText(record.ID - 1, depthSamples, false));
+  f.close();
+  const int id = record.ID;
+  begin_album_batch(id, nullptr);
+  set_album_prof_int(id, "List", "Count", 10, static_cast<int>(pictures.size()), nullptr);
+  for (int p = 0; p < pictures.size(); ++p) {
+    const QByteArray path = pictures[p].toLocal8Bit();
+    set_album_prof_idx_data(id, "List", p + 1, path.constData(), nullptr);
+    VelmAlbumData data{};
+    data.Kind = 1;
+    std::snprintf(data.Comment, sizeof data.Comment, "picture %d", p + 1);
+    set_album_prof_data(id, path.constData(), &data, nullptr);
+  }
+  end_album_batch(id, nullptr);
+}
+
+void SelectWholeJournal(TVelmDataModule& dm) {
+  dm.PrepareTmpLogTable();
+  dm.TmpLogTable.EmptyTable();
+  dm.TmpLogTable.Open();
+  for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next()) {
+    journal::AppendRecord(dm.TmpLogTable, journal::ReadRecord(dm.LogTable));
+  }
 }
 
 }  // namespace fixture

@@ -5,12 +5,15 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include "platform/chart/Chart.h"
 #include "store/DiveProfile.h"
 #include "store/JournalRecord.h"
+
+class TVelmDataModule;
 
 namespace fixture {
 
@@ -26,6 +29,20 @@ JournalRecord JournalDive(int id);
 // Creates the journal "LOG.DB" with its indexes in `folder` (replacing
 // one there) holding the records 1 .. count that `record` makes.
 void CreateJournal(const QString& folder, int count, const std::function<JournalRecord(int id)>& record);
+
+// A camera picture with detail (a 20 px mosaic of colours, hue shifted by
+// `hue`) of `size`, saved as JPEG at `path`: about 1-2 MB at 4000 x 3000.
+void WriteCameraPicture(const QString& path, QSize size, int hue);
+
+// Appends `record` to the data module's journal with its generated profile
+// file (dive record.ID - 1 of `depthSamples` samples, metric) and an album
+// of `pictures`, commented "picture 1", "picture 2", ...
+void AddDiveWithAlbum(TVelmDataModule& dm, const JournalRecord& record, int depthSamples,
+                      const QStringList& pictures);
+
+// Every journal record into the freshly prepared selection table, as the
+// main window's output commands copy their selection.
+void SelectWholeJournal(TVelmDataModule& dm);
 
 // Writes dives 0 .. count-1 as "VELM%04d.LOG" into `folder`; their paths.
 QStringList WriteProfiles(const QString& folder, int count, int depthSamples, bool imperial);

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
+#include "bench/CopyYardstick.h"
 #include "bench/DiveFixture.h"
 #include "exchange/JournalExport.h"
 #include "store/Dataunit.h"
@@ -71,14 +71,7 @@ void BM_CopySameFilesCpR(benchmark::State& state) {
     QDir().mkpath(f.out);
     journal_export::ExportJournal(*f.dm, {}, true, journal_export::PackageTarget(f.out, journal_export::kWithProfiles));
   }
-  const QString target = f.dir.filePath("copy");
-  const QByteArray command = "cp -r '" + f.out.toLocal8Bit() + "' '" + target.toLocal8Bit() + "'";
-  for (auto _ : state) {
-    state.PauseTiming();
-    QDir(target).removeRecursively();
-    state.ResumeTiming();
-    if (std::system(command.constData()) != 0) state.SkipWithError("cp failed");
-  }
+  fixture::TimeCopyTree(state, f.out, f.dir.filePath("copy"));
 }
 BENCHMARK(BM_CopySameFilesCpR)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -7,16 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include "bench/DiveFixture.h"
 #include "html/SelectionPage.h"
 #include "platform/os/Formats.h"
-#include "profile_library/velm.h"
 #include "store/Dataunit.h"
-#include "store/JournalRecords.h"
 
 namespace {
 
@@ -37,42 +33,17 @@ struct Setup {
     dm.VelmDataModuleCreate();
     // Camera pictures of 4000 x 3000 with detail, about 1-2 MB each.
     for (int p = 0; p < kPictures; ++p) {
-      QImage image(4000, 3000, QImage::Format_RGB32);
-      QPainter painter(&image);
-      for (int y = 0; y < 3000; y += 20) {
-        for (int x = 0; x < 4000; x += 20) painter.fillRect(x, y, 20, 20, QColor::fromHsv((x / 20 * 7 + y / 20 * 13 + p * 40) % 360, 200, 220));
-      }
-      painter.end();
-      const QString path = program.filePath(QStringLiteral("pic%1.jpg").arg(p));
-      image.save(path, "JPG");
-      pictures << path;
+      pictures << program.filePath(QStringLiteral("pic%1.jpg").arg(p));
+      fixture::WriteCameraPicture(pictures.back(), QSize(4000, 3000), p * 40);
     }
     for (int id = 1; id <= kRecords; ++id) {
       JournalRecord r;
       r.ID = id;
       r.No = QString::number(id);
       r.Date = *fmt::TryEncodeDate(2001, 8, id);
-      journal::AppendRecord(dm.LogTable, r);
-      QFile f(dm.ProfilePath(id));
-      f.open(QIODevice::WriteOnly);
-      f.write(fixture::ProfileText(id - 1, kSamples, false));
-      f.close();
-      set_album_prof_int(id, "List", "Count", 10, kPictures, nullptr);
-      for (int p = 0; p < kPictures; ++p) {
-        const QByteArray path = pictures[p].toLocal8Bit();
-        set_album_prof_idx_data(id, "List", p + 1, path.constData(), nullptr);
-        VelmAlbumData data{};
-        data.Kind = 1;
-        std::snprintf(data.Comment, sizeof data.Comment, "picture %d", p + 1);
-        set_album_prof_data(id, path.constData(), &data, nullptr);
-      }
+      fixture::AddDiveWithAlbum(dm, r, kSamples, pictures);
     }
-    dm.PrepareTmpLogTable();
-    dm.TmpLogTable.EmptyTable();
-    dm.TmpLogTable.Open();
-    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next()) {
-      journal::AppendRecord(dm.TmpLogTable, journal::ReadRecord(dm.LogTable));
-    }
+    fixture::SelectWholeJournal(dm);
   }
 };
 

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -21,9 +20,7 @@
 #include "bench/DiveFixture.h"
 #include "platform/os/Formats.h"
 #include "print/PrintJob.h"
-#include "profile_library/velm.h"
 #include "store/Dataunit.h"
-#include "store/JournalRecords.h"
 #include "tools/HelpOption.h"
 
 namespace {
@@ -82,41 +79,11 @@ struct Setup {
     dm.WeightUnit = QStringLiteral("kg");
     // Camera pictures of 4000 x 3000 (one of them upright) with detail.
     for (int p = 0; p < kPictures; ++p) {
-      const bool upright = p == 1;
-      QImage image(upright ? 3000 : 4000, upright ? 4000 : 3000, QImage::Format_RGB32);
-      QPainter painter(&image);
-      for (int y = 0; y < image.height(); y += 20) {
-        for (int x = 0; x < image.width(); x += 20) {
-          painter.fillRect(x, y, 20, 20, QColor::fromHsv((x / 20 * 7 + y / 20 * 13 + p * 40) % 360, 200, 220));
-        }
-      }
-      painter.end();
-      const QString path = program.filePath(QStringLiteral("pic%1.jpg").arg(p));
-      image.save(path, "JPG");
-      pictures << path;
+      pictures << program.filePath(QStringLiteral("pic%1.jpg").arg(p));
+      fixture::WriteCameraPicture(pictures.back(), p == 1 ? QSize(3000, 4000) : QSize(4000, 3000), p * 40);
     }
-    for (int id = 1; id <= kRecords; ++id) {
-      journal::AppendRecord(dm.LogTable, FilledRecord(id));
-      QFile f(dm.ProfilePath(id));
-      f.open(QIODevice::WriteOnly);
-      f.write(fixture::ProfileText(id - 1, kSamples, false));
-      f.close();
-      set_album_prof_int(id, "List", "Count", 10, kPictures, nullptr);
-      for (int p = 0; p < kPictures; ++p) {
-        const QByteArray path = pictures[p].toLocal8Bit();
-        set_album_prof_idx_data(id, "List", p + 1, path.constData(), nullptr);
-        VelmAlbumData data{};
-        data.Kind = 1;
-        std::snprintf(data.Comment, sizeof data.Comment, "picture %d", p + 1);
-        set_album_prof_data(id, path.constData(), &data, nullptr);
-      }
-    }
-    dm.PrepareTmpLogTable();
-    dm.TmpLogTable.EmptyTable();
-    dm.TmpLogTable.Open();
-    for (dm.LogTable.First(); !dm.LogTable.Eof(); dm.LogTable.Next()) {
-      journal::AppendRecord(dm.TmpLogTable, journal::ReadRecord(dm.LogTable));
-    }
+    for (int id = 1; id <= kRecords; ++id) fixture::AddDiveWithAlbum(dm, FilledRecord(id), kSamples, pictures);
+    fixture::SelectWholeJournal(dm);
   }
 };
 

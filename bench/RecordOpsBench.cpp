@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdlib>
 
+#include "bench/CopyYardstick.h"
 #include "bench/DiveFixture.h"
 #include "platform/os/Formats.h"
 #include "store/Dataunit.h"
@@ -119,14 +119,7 @@ BENCHMARK(BM_ImportPackage1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The yardstick: the same package folder copied with cp -r.
 void BM_CopyPackageCpR(benchmark::State& state) {
   Fixture& f = TheFixture();
-  const QString target = f.dir.filePath("copy");
-  const QByteArray command = "cp -r '" + f.package.toLocal8Bit() + "' '" + target.toLocal8Bit() + "'";
-  for (auto _ : state) {
-    state.PauseTiming();
-    QDir(target).removeRecursively();
-    state.ResumeTiming();
-    if (std::system(command.constData()) != 0) state.SkipWithError("cp failed");
-  }
+  fixture::TimeCopyTree(state, f.package, f.dir.filePath("copy"));
 }
 BENCHMARK(BM_CopyPackageCpR)->Unit(benchmark::kMillisecond)->Iterations(5);
 

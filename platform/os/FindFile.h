@@ -1,7 +1,7 @@
 #pragma once
-// Files named by other programs' data: a folder copied from a Windows or DOS
-// machine may hold "bskwgm.ccc" or "Userset.lst" where the name says
-// "BSKWGM.CCC". Such names are looked up without regard to letter case.
+// Files named by data written on systems that ignore letter case: a folder
+// copied from such a machine may hold "readme.txt" where the name says
+// "README.TXT". Such names are looked up without regard to letter case.
 #include <QString>
 
 namespace os {

@@ -20,40 +20,12 @@
 #include "store/JournalRecords.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestFolders.h"
+#include "tests/html/SelectionTestBase.h"
 
 namespace {
 
-class HtmlFormTest : public test::TestFolders {
+class HtmlFormTest : public test::SelectionTestBase {
  protected:
-  void SetUp() override {
-    test::TestFolders::SetUp();
-    ASSERT_EQ(dm.VelmDataModuleCreate(), 0);
-    dm.PrepareTmpLogTable();
-    dm.TmpLogTable.EmptyTable();
-    dm.TmpLogTable.Open();
-  }
-  void TearDown() override {
-    dm.CloseGraphTables();
-    dm.TmpLogTable.Close();
-    dm.VelmDataModuleDestroy();
-    test::TestFolders::TearDown();
-  }
-
-  void AddRecord(int id, bool withProfile) {
-    JournalRecord r;
-    r.ID = id;
-    r.Date = *fmt::TryEncodeDate(2001, 8, 14 + id);
-    r.No = QString::number(id);
-    r.Site = QStringLiteral("Reef");
-    r.WatchData = withProfile ? 1 : 2;
-    journal::AppendRecord(dm.TmpLogTable, r);
-    if (!withProfile) return;
-    QByteArray text = "header\n\n";
-    for (int t = 5; t <= 600; t += 5) text += "123\n";
-    text += "\n245\n245\n";
-    test::WriteAll(dm.ProfilePath(id), text);
-  }
-
   html::SelectionGraphs Prepare() {
     return html::PrepareSelectionGraphs(dm, dm.TmpLogTable, html::SelectionUnit(dm.TmpLogTable, 1));
   }
@@ -71,9 +43,6 @@ class HtmlFormTest : public test::TestFolders {
   }
 
   QString Work() const { return html::HtmlWorkFolder(dm); }
-
-  TVelmDataModule dm;
-  test::ScriptedUi ui;
 };
 
 TEST_F(HtmlFormTest, TheLayoutChoicesFollowTheTickedParts) {
