@@ -3,7 +3,6 @@
 // between log data and user preference, then the folder dialog of that
 // conversion.
 #include <QAction>
-#include <QFileInfo>
 
 #include "app/Mainunit.h"
 #include "exchange/Importunit.h"
@@ -16,7 +15,6 @@
 #include "settings/Dirselectunit.h"
 #include "settings/FolderCreate.h"
 #include "store/Dataunit.h"
-#include "store/Velm.h"
 #include "watchlink/Dipeunit.h"
 
 namespace {
@@ -24,17 +22,6 @@ namespace {
 using predecessor::Kind;
 
 constexpr int kCompleted = 1525;  // "Importing data completed"
-
-// Where the Windows preference chooser starts: KELDORAN.INI's list folder
-// when it can be entered, else the program folder.
-QString ListFolder(const TVelmDataModule& dm) {
-  const std::optional<QString> stored = velmq::GetProfPath("Environmnt Settings", "List Directory");
-  if (stored && !stored->isEmpty()) {
-    const QFileInfo info(*stored);
-    if (info.isDir() && info.isExecutable()) return info.absoluteFilePath();
-  }
-  return dm.ProgramFolder;
-}
 
 void ImportLogData(TMainForm& form, Kind kind) {
   TImportForm dialog(&form);
@@ -47,7 +34,9 @@ void ImportPreferences(TMainForm& form, TVelmDataModule& dm, Kind kind) {
   const QString caption = predecessor::PreferenceCaption(kind);
   TDirSelectForm chooser(&form);
   chooser.setWindowTitle(caption);
-  chooser.SetDirectory(kind == Kind::Windows ? ListFolder(dm) : dm.ProgramFolder);
+  // The Windows chooser starts in the list folder when it can be entered.
+  chooser.SetDirectory(kind == Kind::Windows ? folders::StoredFolderOr("List Directory", dm.ProgramFolder)
+                                             : dm.ProgramFolder);
   chooser.SetPurpose(kind == Kind::Windows ? folders::kWindowsPredecessor : folders::kDosPredecessor);
   if (os::ShowModal(chooser) != QDialog::Accepted) return;
   // Only the Windows conversion, which also makes the user articles, shows

@@ -1,7 +1,6 @@
 #include "exchange/Importunit.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -11,9 +10,9 @@
 #include "platform/os/LocaleFont.h"
 #include "platform/os/UiServices.h"
 #include "resources/Strings.h"
+#include "settings/FolderCreate.h"
 #include "settings/FolderTree.h"
 #include "store/Dataunit.h"
-#include "store/Velm.h"
 
 namespace {
 constexpr int kHelpContext = 3024;
@@ -24,10 +23,7 @@ QString StartFolder() {
   const QString program = VelmDataModule != nullptr && !VelmDataModule->ProgramFolder.isEmpty()
                               ? VelmDataModule->ProgramFolder
                               : QDir::currentPath();
-  const std::optional<QString> data = velmq::GetProfPath("Environmnt Settings", "Data Directory");
-  if (!data || data->trimmed().isEmpty()) return program;
-  const QFileInfo folder(QDir::fromNativeSeparators(data->trimmed()));
-  return folder.isDir() && folder.isExecutable() ? folder.absoluteFilePath() : program;
+  return folders::StoredFolderOr("Data Directory", program);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/os/FindFile.h"
+#include "store/Velm.h"
 
 namespace folders {
 
@@ -50,6 +51,13 @@ int HelpContext(int purpose, bool createEnabled) {
     case kDosPredecessor: return 3024;
     default: return 3023;
   }
+}
+
+QString StoredFolderOr(const char* key, const QString& fallback) {
+  const std::optional<QString> stored = velmq::GetProfPath("Environmnt Settings", key);
+  if (!stored || stored->trimmed().isEmpty()) return fallback;
+  const QFileInfo folder(QDir::fromNativeSeparators(stored->trimmed()));
+  return folder.isDir() && folder.isExecutable() ? folder.absoluteFilePath() : fallback;
 }
 
 }  // namespace folders

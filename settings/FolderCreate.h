@@ -33,4 +33,8 @@ bool HoldsMarker(const QString& folder, int purpose);
 // 3023 while the New Folder button is disabled; otherwise by purpose.
 int HelpContext(int purpose, bool createEnabled);
 
+// The folder KELDORAN.INI keeps under "Environmnt Settings"/`key` when it is
+// set and can be entered, else `fallback`.
+QString StoredFolderOr(const char* key, const QString& fallback);
+
 }  // namespace folders
